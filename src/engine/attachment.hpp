@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/handle.hpp"
+
+namespace engine {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+// Something attached to a scene object (a renderer, a collider, a script). The object owns it.
+// Lifecycle callbacks: see the block comment in script.hpp; plain attachments get the same four below.
+class Attachment : public Tracked {
+ public:
+  ~Attachment() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Scene& scene() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  // Enabling or disabling runs OnEnable / OnDisable only on a real change while the object is active.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool created() const { return created_; }
+
+ protected:
+  // See script.hpp for when each runs.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/dev_log.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void DevLog::Write(Level level, std::string_view text) {
+  lines_.push_back({level, std::string(text)});
+  if (echo_) {
+    std::printf("[log%s] %.*s\n", level == Level::Error ? " error" : "", static_cast<int>(text.size()),
+                text.data());
+  }
+}
+
+bool DevLog::Contains(std::string_view text) const {
+  return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
+}
+
+std::vector<std::string> DevLog::Texts() const {
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/engine.hpp"
+
+#include <cassert>
+
+#include "engine/script.hpp"
+
+namespace engine {
+
+Engine::Engine(std::uint32_t seed) : random_(seed), routines_(*this) {}
+
+Engine::~Engine() {
+  if (scene_) scene_->Unload();
+  scene_.reset();
+}
+
+// One frame. The order is fixed and pinned by tests; everything that happens in a frame happens here.
+void Engine::Step(std::int64_t deltaMicros) {
+  assert(scene_ && "load a scene before stepping frames");
+  AdvanceTime(deltaMicros);                     // 1. play time moves on by the frame's delta
+  scene_->RunStarts();                          // 2. start callbacks that are due
+  RunPhysics();                                 // 3. fixed steps: step callbacks, integration, trigger contacts
+  RunInput();                                   // 4. the player driver sets hands, buttons and keys
+  scene_->RunStage(Stage::AvatarUpdate);        // 5. hands move, held objects follow, grab events
+  scene_->RunStage(Stage::Timeline);            // 6. timeline players advance and fire their signals
+  scene_->RunFrames();                          // 7. frame updates, in script creation order
+  routines_.ResumeReady();                      // 8. routines whose wait is over, in the order waits began
+  scene_->RunLateFrames();                      // 9. late frame updates
+  EndFrame();                                   // 10. deferred destroys, then a pending scene load
+}
+
+void Engine::Run(double seconds, std::int64_t frameMicros) {
+  const std::int64_t end = timeMicros_ + static_cast<std::int64_t>(seconds * 1e6 + 0.5);
+  while (timeMicros_ < end) Step(std::min(frameMicros, end - timeMicros_));
+}
+
+void Engine::AdvanceTime(std::int64_t deltaMicros) {
+  ++frameCount_;
+  deltaMicros_ = deltaMicros;
+  timeMicros_ += deltaMicros;
+  physicsAccumulatorMicros_ += deltaMicros;
+}
+
+void Engine::RunPhysics() {
+  inPhysicsStep_ = true;
+  while (physicsAccumulatorMicros_ >= physicsStepMicros_) {
+    physicsAccumulatorMicros_ -= physicsStepMicros_;
+    scene_->RunPhysicsStep(physicsStep());
+  }
+  inPhysicsStep_ = false;
+}
+
+void Engine::RunInput() {
+  keyboard_.ClearFrame();
+  if (inputDriver_) inputDriver_(*this);
+}
+
+void Engine::EndFrame() {
+  // Destroys come first so that a load requested in the same frame unloads a settled scene; the load is last
+  // because it replaces everything the earlier stages worked on.
+  scene_->FlushDestroys();
+  if (pendingLoad_) {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    LoadSceneNow(index);
+  }
+}
+
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
+
+void Engine::LoadScene(int buildIndex) {
+  if (builders_.count(buildIndex) == 0) {
+    log_.Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+  auto it = builders_.find(buildIndex);
+  if (it == builders_.end()) {
+    log_.Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  if (scene_) {
+    scene_->Unload();
+    scene_.reset();
+  }
+  scene_ = std::make_unique<Scene>(*this, buildIndex);
+  scene_->BeginBuild();
+  it->second(*scene_);
+  scene_->EndBuild();
+  for (const auto& h : [this] {
+         std::vector<Handle<SceneObject>> roots;
+         for (const auto& r : scene_->roots()) roots.emplace_back(r.get());
+         return roots;
+       }()) {
+    if (SceneObject* r = h.Get(); r != nullptr && r->activeSelf()) scene_->Awaken(*r);
+  }
+}
+
+}  // namespace engine

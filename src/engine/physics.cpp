@@ -1,0 +1,109 @@
+#include "engine/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+
+namespace engine {
+
+glm::vec3 Collider::WorldCenter() const { return object().TransformPoint(center); }
+
+glm::vec3 BoxCollider::WorldHalfExtents() const { return glm::abs(size * object().lossyScale()) * 0.5f; }
+
+bool BoxCollider::ContainsPoint(const glm::vec3& worldPoint, float margin) const {
+  // In the box's own axes, the point's offset from the centre against the half extents plus the margin.
+  const glm::vec3 offset = glm::inverse(object().rotation()) * (worldPoint - WorldCenter());
+  const glm::vec3 half = WorldHalfExtents() + glm::vec3(margin);
+  return std::abs(offset.x) <= half.x && std::abs(offset.y) <= half.y && std::abs(offset.z) <= half.z;
+}
+
+float SphereCollider::WorldRadius() const {
+  const glm::vec3 s = glm::abs(object().lossyScale());
+  return radius * std::max({s.x, s.y, s.z});
+}
+
+bool SphereCollider::ContainsPoint(const glm::vec3& worldPoint) const {
+  return glm::distance(worldPoint, WorldCenter()) <= WorldRadius();
+}
+
+namespace {
+
+glm::vec3 ClosestPointInBox(const BoxCollider& box, const glm::vec3& worldPoint) {
+  const glm::quat rot = box.object().rotation();
+  const glm::vec3 local = glm::inverse(rot) * (worldPoint - box.WorldCenter());
+  const glm::vec3 half = box.WorldHalfExtents();
+  return box.WorldCenter() + rot * glm::clamp(local, -half, half);
+}
+
+glm::vec3 WorldMin(const BoxCollider& b) {
+  // World-space bounds of the oriented box.
+  const glm::mat3 r = glm::mat3_cast(b.object().rotation());
+  const glm::vec3 h = b.WorldHalfExtents();
+  const glm::vec3 e = glm::abs(r[0]) * h.x + glm::abs(r[1]) * h.y + glm::abs(r[2]) * h.z;
+  return b.WorldCenter() - e;
+}
+
+glm::vec3 WorldMax(const BoxCollider& b) { return 2.0f * b.WorldCenter() - WorldMin(b); }
+
+}  // namespace
+
+bool Overlaps(const Collider& a, const Collider& b) {
+  const auto* sa = dynamic_cast<const SphereCollider*>(&a);
+  const auto* sb = dynamic_cast<const SphereCollider*>(&b);
+  const auto* ba = dynamic_cast<const BoxCollider*>(&a);
+  const auto* bb = dynamic_cast<const BoxCollider*>(&b);
+  if (sa != nullptr && sb != nullptr) {
+    return glm::distance(sa->WorldCenter(), sb->WorldCenter()) <= sa->WorldRadius() + sb->WorldRadius();
+  }
+  if (sa != nullptr && bb != nullptr) {
+    return glm::distance(ClosestPointInBox(*bb, sa->WorldCenter()), sa->WorldCenter()) <= sa->WorldRadius();
+  }
+  if (ba != nullptr && sb != nullptr) return Overlaps(b, a);
+  if (ba != nullptr && bb != nullptr) {
+    // Boxes meet when their world bounds do (a coarse test, enough for button volumes).
+    const glm::vec3 minA = WorldMin(*ba), maxA = WorldMax(*ba), minB = WorldMin(*bb), maxB = WorldMax(*bb);
+    return glm::all(glm::lessThanEqual(minA, maxB)) && glm::all(glm::lessThanEqual(minB, maxA));
+  }
+  return false;
+}
+
+void PhysicsWorld::Integrate(Scene& scene, float dt) {
+  for (RigidBody* body : scene.FindAll<RigidBody>()) {
+    if (!body->IsActiveAndEnabled() || body->isKinematic) continue;
+    if (body->useGravity) body->velocity += gravity * dt;
+    if (body->drag > 0.0f) body->velocity *= std::max(0.0f, 1.0f - body->drag * dt);
+    SceneObject& o = body->object();
+    o.SetPosition(o.position() + body->velocity * dt);
+  }
+}
+
+std::vector<PhysicsWorld::Contact> PhysicsWorld::DetectNewContacts(Scene& scene) {
+  std::vector<Collider*> colliders;
+  for (Collider* c : scene.FindAll<Collider>()) {
+    if (c->IsActiveAndEnabled()) colliders.push_back(c);
+  }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<Contact> fresh;
+  auto key = [](const Collider* c) {
+    return (static_cast<std::uint64_t>(c->slot()) << 32) | static_cast<std::uint64_t>(c->generation());
+  };
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    for (size_t j = i + 1; j < colliders.size(); ++j) {
+      Collider* a = colliders[i];
+      Collider* b = colliders[j];
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (&a->object() == &b->object()) continue;
+      if (!Overlaps(*a, *b)) continue;
+      auto k = std::minmax(key(a), key(b));
+      now.emplace_back(k.first, k.second);
+      if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) fresh.push_back({a, b});
+    }
+  }
+  std::sort(now.begin(), now.end());
+  touching_ = std::move(now);
+  return fresh;
+}
+
+}  // namespace engine

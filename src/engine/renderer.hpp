@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/attachment.hpp"
+#include "engine/camera.hpp"
+#include "engine/material.hpp"
+
+namespace engine {
+
+// Draws its object with a list of materials. Entries are shared materials until code asks for the
+// renderer's own materials: then each shared entry is replaced by a copy owned by this renderer.
+class Renderer : public Attachment {
+ public:
+  glm::vec3 boundsCenter{0.0f};  // local
+  glm::vec3 boundsSize{1.0f};    // local
+  int sortingOrder = 0;
+
+  size_t materialCount() const { return materials_.size(); }
+  // The material at index i as it stands (shared or this renderer's copy), or nullptr.
+  Material* sharedMaterial(size_t i = 0) const { return i < materials_.size() ? materials_[i] : nullptr; }
+  const std::vector<Material*>& sharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<Material*> materials) { materials_ = std::move(materials); }
+  // Puts `material` as the first material (the list grows to one entry if empty).
+  void SetMaterial(Material* material);
+  // This renderer's own copy of material i, made on first access.
+  Material* InstanceMaterial(size_t i);
+  // This renderer's own copies of all materials (made on first access), as a list to edit and assign back.
+  std::vector<Material*> Materials();
+  void SetMaterials(std::vector<Material*> materials) { materials_ = std::move(materials); }
+
+  // World-space axis-aligned box around the object's local bounds.
+  Bounds WorldBounds() const;
+
+ private:
+  bool Owns(const Material* m) const;
+
+  std::vector<Material*> materials_;
+  std::vector<std::unique_ptr<Material>> copies_;
+};
+
+// A line drawn through world points with a colour gradient's two ends.
+class LineRenderer final : public Renderer {
+ public:
+  std::vector<glm::vec3> points;
+  glm::vec4 startColor{1.0f};
+  glm::vec4 endColor{1.0f};
+};
+
+}  // namespace engine

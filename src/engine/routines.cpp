@@ -1,0 +1,123 @@
+#include "engine/routines.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/script.hpp"
+
+namespace engine {
+
+void Wait::await_suspend(Routine::Handle h) const { h.promise().scheduler->SuspendFor(h.promise().id, micros); }
+void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->SuspendFrame(h.promise().id); }
+
+Routines::~Routines() {
+  for (auto& e : entries_) e.handle.destroy();
+}
+
+RoutineId Routines::Start(Script& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  if (!owner.object().activeInHierarchy()) {
+    engine_.log().Error("Routine not started: object '" + owner.object().name() + "' is inactive");
+    h.destroy();
+    return 0;
+  }
+  const RoutineId id = nextId_++;
+  h.promise().scheduler = this;
+  h.promise().id = id;
+  Entry e;
+  e.id = id;
+  e.handle = h;
+  e.owner = &owner;
+  entries_.push_back(e);
+  Step(id);
+  return id;
+}
+
+void Routines::Step(RoutineId id) {
+  Entry* e = Find(id);
+  e->running = true;
+  e->waiting = false;
+  Routine::Handle h = e->handle;
+  h.resume();
+  e = Find(id);  // the step may have started routines, which can move entries
+  e->running = false;
+  if (h.done() || e->stopped) Erase(id);
+}
+
+void Routines::Stop(RoutineId id) {
+  Entry* e = Find(id);
+  if (e == nullptr) return;
+  if (e->running) {
+    e->stopped = true;  // destroyed once its current step suspends
+  } else {
+    Erase(id);
+  }
+}
+
+void Routines::StopAll(const Script& owner) {
+  const Handle<Script> key(const_cast<Script*>(&owner));
+  std::vector<RoutineId> ids;
+  for (const auto& e : entries_) {
+    if (e.owner == key) ids.push_back(e.id);
+  }
+  for (RoutineId id : ids) Stop(id);
+}
+
+bool Routines::IsRunning(RoutineId id) const {
+  const Entry* e = Find(id);
+  return e != nullptr && !e->stopped;
+}
+
+size_t Routines::CountOwnedBy(const Script& owner) const {
+  const Handle<Script> key(const_cast<Script*>(&owner));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.owner == key && !e.stopped; }));
+}
+
+void Routines::SuspendFor(RoutineId id, std::int64_t micros) {
+  Entry* e = Find(id);
+  e->waiting = true;
+  e->resumeAtMicros = engine_.timeMicros() + std::max<std::int64_t>(micros, 0);
+  e->waitFrame = engine_.frameCount();
+  e->waitOrder = nextWaitOrder_++;
+}
+
+void Routines::SuspendFrame(RoutineId id) { SuspendFor(id, 0); }
+
+void Routines::ResumeReady() {
+  struct Ready {
+    std::uint64_t order;
+    RoutineId id;
+  };
+  std::vector<Ready> ready;
+  for (const auto& e : entries_) {
+    if (e.waiting && !e.stopped && e.waitFrame < engine_.frameCount() && e.resumeAtMicros <= engine_.timeMicros()) {
+      ready.push_back({e.waitOrder, e.id});
+    }
+  }
+  std::sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) { return a.order < b.order; });
+  for (const auto& r : ready) {
+    const Entry* e = Find(r.id);
+    // Skip what an earlier step in this pass stopped or rescheduled.
+    if (e == nullptr || e->stopped || !e->waiting || e->waitOrder != r.order) continue;
+    Step(r.id);
+  }
+}
+
+Routines::Entry* Routines::Find(RoutineId id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+  return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
+const Routines::Entry* Routines::Find(RoutineId id) const { return const_cast<Routines*>(this)->Find(id); }
+
+void Routines::Erase(RoutineId id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+  if (it == entries_.end() || it->id != id) return;
+  Routine::Handle h = it->handle;
+  entries_.erase(it);
+  h.destroy();
+}
+
+}  // namespace engine

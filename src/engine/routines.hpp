@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/handle.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Engine;
+class Script;
+
+// The scheduler of timed routines. Each routine belongs to the script that started it and ends when that
+// script's object is deactivated or destroyed. Ready routines resume in the order their waits began.
+class Routines {
+ public:
+  explicit Routines(Engine& engine) : engine_(engine) {}
+  ~Routines();
+  Routines(const Routines&) = delete;
+  Routines& operator=(const Routines&) = delete;
+
+  // Starts `routine` owned by `owner`; its first step runs now. Returns 0 when it could not start.
+  RoutineId Start(Script& owner, Routine routine);
+  void Stop(RoutineId id);
+  void StopAll(const Script& owner);
+  bool IsRunning(RoutineId id) const;
+  size_t CountOwnedBy(const Script& owner) const;
+  size_t size() const { return entries_.size(); }
+
+  // The routine stage of the frame: resume every routine whose wait is over.
+  void ResumeReady();
+
+  // Called by the awaiters.
+  void SuspendFor(RoutineId id, std::int64_t micros);
+  void SuspendFrame(RoutineId id);
+
+ private:
+  struct Entry {
+    RoutineId id = 0;
+    Routine::Handle handle;
+    Handle<Script> owner;
+    std::int64_t resumeAtMicros = 0;
+    std::uint64_t waitFrame = 0;  // frame in which the wait began: never resumed in that frame
+    std::uint64_t waitOrder = 0;
+    bool waiting = false;
+    bool running = false;
+    bool stopped = false;
+  };
+
+  Entry* Find(RoutineId id);
+  const Entry* Find(RoutineId id) const;
+  void Step(RoutineId id);
+  void Erase(RoutineId id);
+
+  Engine& engine_;
+  std::vector<Entry> entries_;  // in start order
+  RoutineId nextId_ = 1;
+  std::uint64_t nextWaitOrder_ = 1;
+};
+
+}  // namespace engine

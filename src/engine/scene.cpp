@@ -1,0 +1,318 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/script.hpp"
+
+namespace engine {
+
+namespace {
+
+// Depth-first, parent before children: the objects of a subtree that are (or would be) active, given that
+// `root` itself is taken as active.
+void CollectActiveSubtree(SceneObject& root, std::vector<Handle<SceneObject>>& out) {
+  out.emplace_back(&root);
+  for (size_t i = 0; i < root.childCount(); ++i) {
+    SceneObject* c = root.child(i);
+    if (c->activeSelf()) CollectActiveSubtree(*c, out);
+  }
+}
+
+void CollectSubtree(SceneObject& root, std::vector<Handle<SceneObject>>& out) {
+  out.emplace_back(&root);
+  for (size_t i = 0; i < root.childCount(); ++i) CollectSubtree(*root.child(i), out);
+}
+
+std::vector<Handle<Attachment>> AttachmentsOf(const SceneObject& o) {
+  std::vector<Handle<Attachment>> out;
+  out.reserve(o.attachments().size());
+  for (const auto& a : o.attachments()) out.emplace_back(a.get());
+  return out;
+}
+
+}  // namespace
+
+Scene::Scene(Engine& engine, int buildIndex)
+    : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>()) {}
+
+Scene::~Scene() { roots_.clear(); }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  o.parent_ = parent;
+  (parent != nullptr ? parent->children_ : roots_).push_back(std::move(owned));
+  return o;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+  BeginBuild();
+  SceneObject& copy = CreateObject(objectTemplate.name + "(Clone)", parent);
+  if (objectTemplate.build) objectTemplate.build(copy);
+  EndBuild();
+  if (!building() && copy.activeInHierarchy()) Awaken(copy);
+  return copy;
+}
+
+void Scene::EndBuild() {
+  assert(building_ > 0 && "EndBuild without BeginBuild");
+  --building_;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  pendingObjectDestroys_.emplace_back(&object);
+}
+
+void Scene::Destroy(Attachment& attachment) {
+  if (attachment.destroyRequested_) return;
+  attachment.destroyRequested_ = true;
+  pendingAttachmentDestroys_.emplace_back(&attachment);
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+  std::vector<const SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name) return const_cast<SceneObject*>(o);
+    for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+  }
+  return nullptr;
+}
+
+Camera* Scene::MainCamera() const {
+  for (const auto& h : attachments_) {
+    auto* c = dynamic_cast<Camera*>(h.Get());
+    if (c != nullptr && c->IsActiveAndEnabled() && c->object().tag() == "MainCamera") return c;
+  }
+  return nullptr;
+}
+
+void Scene::RegisterStage(Stage stage, Attachment& owner, std::function<void()> run) {
+  stages_.push_back({stage, &owner, std::move(run)});
+}
+
+void Scene::RunStage(Stage stage) {
+  const size_t count = stages_.size();  // entries registered during the pass join the next one
+  for (size_t i = 0; i < count; ++i) {
+    if (stages_[i].stage != stage) continue;
+    Attachment* owner = stages_[i].owner.Get();
+    if (owner == nullptr || !owner->IsActiveAndEnabled()) continue;
+    auto run = stages_[i].run;  // a copy: the pass may register more stages
+    run();
+  }
+}
+
+void Scene::OnAttached(Attachment& attachment) {
+  attachments_.emplace_back(&attachment);
+  if (auto* s = dynamic_cast<Script*>(&attachment)) {
+    static std::uint64_t nextCreationOrder = 1;
+    s->creationOrder_ = nextCreationOrder++;
+    scripts_.emplace_back(s);
+  }
+  if (building() || !attachment.object().activeInHierarchy()) return;
+  attachment.created_ = true;
+  attachment.OnCreate();
+  if (attachment.enabled_ && attachment.object().activeInHierarchy()) attachment.OnEnable();
+}
+
+void Scene::OnActivationChanged(SceneObject& root, bool nowActive) {
+  if (nowActive) {
+    RunEnableCallbacks(root);
+  } else {
+    RunDisableCallbacks(root);
+  }
+}
+
+void Scene::Awaken(SceneObject& root) { RunEnableCallbacks(root); }
+
+void Scene::RunEnableCallbacks(SceneObject& root) {
+  std::vector<Handle<SceneObject>> objects;
+  CollectActiveSubtree(root, objects);
+  for (const auto& ho : objects) {
+    for (const auto& ha : AttachmentsOf(*ho.Get())) {
+      SceneObject* o = ho.Get();
+      Attachment* a = ha.Get();
+      if (o == nullptr || a == nullptr || !o->activeInHierarchy() || a->destroyRequested_) continue;
+      if (!a->created_) {
+        a->created_ = true;
+        a->OnCreate();
+      }
+      if (a->enabled_ && o->activeInHierarchy()) a->OnEnable();
+    }
+  }
+}
+
+void Scene::RunDisableCallbacks(SceneObject& root) {
+  std::vector<Handle<SceneObject>> objects;
+  CollectActiveSubtree(root, objects);
+  for (const auto& ho : objects) {
+    if (ho.Missing()) continue;
+    for (const auto& ha : AttachmentsOf(*ho.Get())) {
+      Attachment* a = ha.Get();
+      if (a == nullptr) continue;
+      if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
+      if (a->created_ && a->enabled_) a->OnDisable();
+    }
+  }
+}
+
+template <class Fn>
+void Scene::ForEachScript(Fn&& fn) {
+  const size_t count = scripts_.size();  // scripts created during the pass join the next one
+  for (size_t i = 0; i < count; ++i) {
+    Script* s = scripts_[i].Get();
+    if (s == nullptr || !s->created_ || !s->IsActiveAndEnabled()) continue;
+    fn(*s);
+  }
+}
+
+void Scene::RunStarts() {
+  ForEachScript([](Script& s) { s.EnsureStarted(); });
+}
+
+void Scene::RunPhysicsStep(float dt) {
+  ForEachScript([](Script& s) {
+    s.EnsureStarted();
+    if (s.IsActiveAndEnabled()) s.OnPhysicsStep();
+  });
+  physics_->Integrate(*this, dt);
+  for (const auto& contact : physics_->DetectNewContacts(*this)) {
+    // Each side's scripts hear of the other collider.
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = (side == 0 ? contact.a : contact.b).Get();
+      Collider* other = (side == 0 ? contact.b : contact.a).Get();
+      if (self == nullptr || other == nullptr) continue;
+      if (!self->isTrigger && !other->isTrigger) continue;
+      for (const auto& ha : AttachmentsOf(self->object())) {
+        auto* s = dynamic_cast<Script*>(ha.Get());
+        if (s != nullptr && s->created_ && s->IsActiveAndEnabled() && other->IsActiveAndEnabled()) {
+          s->EnsureStarted();
+          s->OnTriggerContact(*other);
+        }
+      }
+    }
+  }
+}
+
+void Scene::RunFrames() {
+  ForEachScript([](Script& s) {
+    s.EnsureStarted();
+    if (s.IsActiveAndEnabled()) s.OnFrame();
+  });
+}
+
+void Scene::RunLateFrames() {
+  ForEachScript([](Script& s) {
+    if (s.started_) s.OnLateFrame();
+  });
+}
+
+void Scene::FlushDestroys() {
+  // Destroys requested by OnDestroy callbacks are carried out in the same flush.
+  while (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) {
+    auto attachments = std::move(pendingAttachmentDestroys_);
+    pendingAttachmentDestroys_.clear();
+    for (const auto& h : attachments) {
+      if (Attachment* a = h.Get()) DestroyAttachmentNow(*a);
+    }
+    auto objects = std::move(pendingObjectDestroys_);
+    pendingObjectDestroys_.clear();
+    for (const auto& h : objects) {
+      if (SceneObject* o = h.Get()) DestroyNow(*o);
+    }
+  }
+  std::erase_if(attachments_, [](const Handle<Attachment>& h) { return h.Missing(); });
+  std::erase_if(scripts_, [](const Handle<Script>& h) { return h.Missing(); });
+  std::erase_if(stages_, [](const StageEntry& e) { return e.owner.Missing(); });
+}
+
+void Scene::DestroyAttachmentNow(Attachment& a) {
+  const Handle<Attachment> h(&a);
+  if (a.object().activeInHierarchy()) {
+    if (auto* s = dynamic_cast<Script*>(&a)) s->StopAllRoutines();
+    if (a.created_ && a.enabled_) a.OnDisable();
+  }
+  if (h.Missing()) return;
+  if (a.created_) a.OnDestroy();
+  if (h.Missing()) return;
+  auto& list = a.object().attachments_;
+  std::erase_if(list, [&](const auto& p) { return p.get() == &a; });
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  const Handle<SceneObject> h(&object);
+  if (object.activeInHierarchy()) RunDisableCallbacks(object);
+  std::vector<Handle<SceneObject>> subtree;
+  CollectSubtree(object, subtree);
+  for (const auto& ho : subtree) {
+    if (ho.Missing()) continue;
+    for (const auto& ha : AttachmentsOf(*ho.Get())) {
+      Attachment* a = ha.Get();
+      if (a == nullptr) continue;
+      if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
+      if (a->created_) a->OnDestroy();
+    }
+  }
+  SceneObject* o = h.Get();
+  if (o == nullptr) return;
+  auto& list = o->parent_ != nullptr ? o->parent_->children_ : roots_;
+  std::erase_if(list, [&](const auto& p) { return p.get() == o; });
+}
+
+void Scene::Unload() {
+  // Disable callbacks first for the whole scene, then destroy callbacks, then free everything.
+  for (const auto& h : [this] {
+         std::vector<Handle<SceneObject>> r;
+         for (const auto& o : roots_) r.emplace_back(o.get());
+         return r;
+       }()) {
+    if (SceneObject* o = h.Get(); o != nullptr && o->activeInHierarchy()) RunDisableCallbacks(*o);
+  }
+  for (const auto& h : attachments_) {
+    Attachment* a = h.Get();
+    if (a == nullptr) continue;
+    if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
+    if (a->created_) a->OnDestroy();
+  }
+  pendingObjectDestroys_.clear();
+  pendingAttachmentDestroys_.clear();
+  stages_.clear();
+  roots_.clear();
+  attachments_.clear();
+  scripts_.clear();
+}
+
+std::string Scene::Validate() const {
+  std::vector<const SceneObject*> stack;
+  for (const auto& r : roots_) {
+    if (r->parent_ != nullptr) return "root '" + r->name() + "' has a parent";
+    stack.push_back(r.get());
+  }
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->scene_ != this) return "object '" + o->name() + "' belongs to another scene";
+    for (const auto& a : o->attachments_) {
+      if (a->object_ != o) return "an attachment of '" + o->name() + "' points at another object";
+    }
+    for (const auto& c : o->children_) {
+      if (c->parent_ != o) return "child '" + c->name() + "' of '" + o->name() + "' has the wrong parent";
+      stack.push_back(c.get());
+    }
+  }
+  for (const auto& h : scripts_) {
+    if (h.Missing() && pendingObjectDestroys_.empty() && pendingAttachmentDestroys_.empty()) {
+      return "a destroyed script is still listed";
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/handle.hpp"
+#include "engine/scene_object.hpp"
+
+namespace engine {
+
+class Engine;
+class Script;
+class Camera;
+class PhysicsWorld;
+
+// An object template: builds a copy's content. Instantiate names the copy after the template + "(Clone)".
+struct ObjectTemplate {
+  std::string name;
+  std::function<void(SceneObject&)> build;
+};
+
+// Engine stages that platform pieces (not scripts) run in; see Engine::Step.
+enum class Stage { AvatarUpdate, Timeline };
+
+// One loaded scene: owns its root objects and keeps the script list in creation order.
+class Scene {
+ public:
+  Scene(Engine& engine, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  PhysicsWorld& physics() const { return *physics_; }
+  int buildIndex() const { return buildIndex_; }
+
+  // Creates an empty named object (a root when parent is null).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Copies a template under `parent`; the copy's scripts get OnCreate/OnEnable after it is built.
+  SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame; a second call does nothing.
+  void Destroy(SceneObject& object);
+  void Destroy(Attachment& attachment);
+
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // The first object with this name, depth first over the whole scene (inactive included), or nullptr.
+  SceneObject* Find(const std::string& name) const;
+  // Every attachment of type T in the scene, inactive objects included, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const;
+  // The first T on an active object, in creation order, or nullptr.
+  template <class T>
+  T* FindActive() const;
+  // The first enabled camera on an active object tagged "MainCamera".
+  Camera* MainCamera() const;
+
+  // Builder mode: while building, adding attachments and activating run no callbacks.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  bool building() const { return building_ > 0; }
+
+  // Platform stages (grab manager, timeline players) register here; the callback runs while its owner is
+  // active and enabled.
+  void RegisterStage(Stage stage, Attachment& owner, std::function<void()> run);
+  void RunStage(Stage stage);
+
+  // Checks every invariant the engine keeps; returns the first problem found, empty when all is well.
+  std::string Validate() const;
+
+  // --- engine internals
+  void RunStarts();
+  void RunPhysicsStep(float dt);
+  void RunFrames();
+  void RunLateFrames();
+  void FlushDestroys();
+  void Unload();
+
+  // Called by SceneObject.
+  void OnAttached(Attachment& attachment);
+  void OnActivationChanged(SceneObject& root, bool nowActive);
+  void Awaken(SceneObject& root);
+
+ private:
+  template <class Fn>
+  void ForEachScript(Fn&& fn);
+  void RunEnableCallbacks(SceneObject& object);
+  void RunDisableCallbacks(SceneObject& object);
+  void DestroyNow(SceneObject& object);
+  void DestroyAttachmentNow(Attachment& attachment);
+
+  struct StageEntry {
+    Stage stage;
+    Handle<Attachment> owner;
+    std::function<void()> run;
+  };
+
+  friend class SceneObject;
+
+  Engine* engine_;
+  int buildIndex_;
+  int building_ = 0;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Handle<Attachment>> attachments_;  // creation order
+  std::vector<Handle<Script>> scripts_;           // creation order
+  std::vector<StageEntry> stages_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<Handle<SceneObject>> pendingObjectDestroys_;
+  std::vector<Handle<Attachment>> pendingAttachmentDestroys_;
+};
+
+template <class T>
+std::vector<T*> Scene::FindAll() const {
+  std::vector<T*> out;
+  for (const auto& h : attachments_) {
+    if (auto* a = dynamic_cast<T*>(h.Get())) out.push_back(a);
+  }
+  return out;
+}
+
+template <class T>
+T* Scene::FindActive() const {
+  for (const auto& h : attachments_) {
+    auto* a = dynamic_cast<T*>(h.Get());
+    if (a != nullptr && a->object().activeInHierarchy()) return a;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/scene_object.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+Scene& Attachment::scene() const { return object_->scene(); }
+Engine& Attachment::engine() const { return object_->scene().engine(); }
+
+bool Attachment::IsActiveAndEnabled() const {
+  return enabled_ && !destroyRequested_ && object_->activeInHierarchy();
+}
+
+void Attachment::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!created_ || !object_->activeInHierarchy() || object_->scene().building()) return;
+  if (enabled) {
+    OnEnable();
+  } else {
+    OnDisable();
+  }
+}
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  // Children first, then attachments: the reverse of construction.
+  children_.clear();
+  attachments_.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
+  activeSelf_ = active;
+  if (parentActive && !scene_->building()) scene_->OnActivationChanged(*this, active);
+}
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) return c.get();
+  }
+  return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& other) const {
+  for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+    if (o == &other) return true;
+  }
+  return false;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this) return;
+  assert((parent == nullptr || !parent->IsDescendantOf(*this)) && "cannot parent an object under its own child");
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  const bool wasActive = activeInHierarchy();
+
+  auto& from = parent_ != nullptr ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+  assert(it != from.end());
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  from.erase(it);
+  auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
+  to.push_back(std::move(self));
+  parent_ = parent;
+
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const glm::vec3 parentScale = parent != nullptr ? parent->lossyScale() : glm::vec3(1.0f);
+    localScale_ = worldScale / parentScale;
+  }
+  const bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive && !scene_->building()) scene_->OnActivationChanged(*this, nowActive);
+}
+
+glm::mat4 SceneObject::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 SceneObject::position() const {
+  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat SceneObject::rotation() const {
+  return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 SceneObject::lossyScale() const {
+  return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void SceneObject::SetPosition(const glm::vec3& world) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+}
+
+void SceneObject::SetRotation(const glm::quat& world) {
+  localRotation_ = parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void SceneObject::RotateLocal(const glm::vec3& eulerDegrees) {
+  const glm::vec3 r = glm::radians(eulerDegrees);
+  // Z first, then X, then Y, each about the object's own axes.
+  const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  localRotation_ = glm::normalize(localRotation_ * q);
+}
+
+void SceneObject::Attach(std::unique_ptr<Attachment> attachment) {
+  Attachment& a = *attachment;
+  a.object_ = this;
+  attachments_.push_back(std::move(attachment));
+  scene_->OnAttached(a);
+}
+
+}  // namespace engine

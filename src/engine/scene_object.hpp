@@ -1,0 +1,172 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/attachment.hpp"
+#include "engine/handle.hpp"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene tree: name, tag, layer, active flag, transform, parent and ordered children.
+// The scene owns root objects; every object owns its children and its attachments.
+class SceneObject final : public Tracked {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  Scene& scene() const { return *scene_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  // --- activation
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Setting the state the object already has is a no-op: no callbacks, no routine ended.
+  void SetActive(bool active);
+
+  // --- hierarchy
+  SceneObject* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  SceneObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  // Finds a direct child by name, or nullptr.
+  SceneObject* FindChild(const std::string& name) const;
+  // Moves the object under `parent` (nullptr: a root), keeping its world pose when `keepWorldPose`.
+  void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  bool IsDescendantOf(const SceneObject& other) const;
+
+  // --- transform (local values relative to the parent; world values through the parent chain)
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+  glm::mat4 LocalToWorld() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  // Turns by Euler angles in degrees (Z, then X, then Y) about the object's own axes.
+  void RotateLocal(const glm::vec3& eulerDegrees);
+
+  // --- attachments
+  template <class T, class... Args>
+  T& Add(Args&&... args);
+  // The first attachment of type T on this object, or nullptr.
+  template <class T>
+  T* Get() const;
+  // The first T on this object and its active descendants, depth first; inactive objects (this one included)
+  // are skipped, a disabled attachment on an active object is found.
+  template <class T>
+  T* GetInActive() const;
+  // Every T on this object and its active descendants, depth first, with the same rule.
+  template <class T>
+  std::vector<T*> GetAllInActive() const;
+  // Every T on this object and all descendants, inactive ones included, depth first.
+  template <class T>
+  std::vector<T*> GetAllIncludingInactive() const;
+  const std::vector<std::unique_ptr<Attachment>>& attachments() const { return attachments_; }
+
+  bool destroyRequested() const { return destroyRequested_; }
+
+ private:
+  friend class Scene;
+
+  void Attach(std::unique_ptr<Attachment> attachment);
+  template <class T, class Visit>
+  void Walk(bool activeOnly, Visit&& visit) const;
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyRequested_ = false;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Attachment>> attachments_;
+};
+
+template <class T, class... Args>
+T& SceneObject::Add(Args&&... args) {
+  static_assert(std::is_base_of_v<Attachment, T>, "only attachments can be added to a scene object");
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *owned;
+  Attach(std::move(owned));
+  return ref;
+}
+
+template <class T>
+T* SceneObject::Get() const {
+  for (const auto& a : attachments_) {
+    if (a->destroyRequested_) continue;
+    if (auto* t = dynamic_cast<T*>(a.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T, class Visit>
+void SceneObject::Walk(bool activeOnly, Visit&& visit) const {
+  if (activeOnly && !activeInHierarchy()) return;
+  for (const auto& a : attachments_) {
+    if (a->destroyRequested_) continue;
+    if (auto* t = dynamic_cast<T*>(a.get())) {
+      visit(t);
+    }
+  }
+  for (const auto& c : children_) {
+    if (activeOnly && !c->activeSelf_) continue;
+    c->template Walk<T>(activeOnly, visit);
+  }
+}
+
+template <class T>
+T* SceneObject::GetInActive() const {
+  if (!activeInHierarchy()) return nullptr;
+  if (T* own = Get<T>()) return own;
+  for (const auto& c : children_) {
+    if (!c->activeSelf_) continue;
+    if (T* t = c->template GetInActive<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetAllInActive() const {
+  std::vector<T*> out;
+  Walk<T>(true, [&](T* t) {
+    out.push_back(t);
+  });
+  return out;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetAllIncludingInactive() const {
+  std::vector<T*> out;
+  Walk<T>(false, [&](T* t) {
+    out.push_back(t);
+  });
+  return out;
+}
+
+}  // namespace engine

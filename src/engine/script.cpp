@@ -1,0 +1,23 @@
+#include "engine/script.hpp"
+
+#include "engine/engine.hpp"
+
+namespace engine {
+
+Script::Script() = default;
+Script::~Script() = default;
+
+RoutineId Script::StartRoutine(Routine routine) { return engine().routines().Start(*this, std::move(routine)); }
+void Script::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
+void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
+
+float Script::PlayTime() const { return static_cast<float>(object().scene().engine().time()); }
+float Script::FrameTime() const { return object().scene().engine().deltaTime(); }
+
+void Script::EnsureStarted() {
+  if (started_) return;
+  started_ = true;
+  OnStart();
+}
+
+}  // namespace engine
