@@ -16,16 +16,16 @@ Engine::~Engine() {
 // One frame. The order is fixed and pinned by tests; everything that happens in a frame happens here.
 void Engine::Step(std::int64_t deltaMicros) {
   assert(scene_ && "load a scene before stepping frames");
-  AdvanceTime(deltaMicros);                     // 1. play time moves on by the frame's delta
-  scene_->RunStarts();                          // 2. start callbacks that are due
-  RunPhysics();                                 // 3. fixed steps: step callbacks, integration, trigger contacts
-  RunInput();                                   // 4. the player driver sets hands, buttons and keys
-  scene_->RunStage(Stage::AvatarUpdate);        // 5. hands move, held objects follow, grab events
-  scene_->RunStage(Stage::Timeline);            // 6. timeline players advance and fire their signals
-  scene_->RunFrames();                          // 7. frame updates, in script creation order
-  routines_.ResumeReady();                      // 8. routines whose wait is over, in the order waits began
-  scene_->RunLateFrames();                      // 9. late frame updates
-  EndFrame();                                   // 10. deferred destroys, then a pending scene load
+  AdvanceTime(deltaMicros);               // 1. play time moves on by the frame's delta
+  scene_->RunStarts();                    // 2. start callbacks that are due
+  RunPhysics();                           // 3. fixed steps: step callbacks, integration, trigger contacts
+  RunInput();                             // 4. the player driver sets hands, buttons and keys
+  scene_->RunStage(Stage::AvatarUpdate);  // 5. hands move, held objects follow, grab events
+  scene_->RunStage(Stage::Timeline);      // 6. timeline players advance and fire their signals
+  scene_->RunFrames();                    // 7. frame updates, in script creation order
+  routines_.ResumeReady();                // 8. routines whose wait is over, in the order waits began
+  scene_->RunLateFrames();                // 9. late frame updates
+  EndFrame();                             // 10. deferred destroys, then a pending scene load
 }
 
 void Engine::Run(double seconds, std::int64_t frameMicros) {
@@ -65,7 +65,9 @@ void Engine::EndFrame() {
   }
 }
 
-void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
+  builders_[buildIndex] = std::move(builder);
+}
 
 void Engine::LoadScene(int buildIndex) {
   if (builders_.count(buildIndex) == 0) {

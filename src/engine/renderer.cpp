@@ -39,7 +39,8 @@ Bounds Renderer::WorldBounds() const {
   glm::vec3 hi(std::numeric_limits<float>::lowest());
   const glm::vec3 h = boundsSize * 0.5f;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = boundsCenter + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    const glm::vec3 corner =
+        boundsCenter + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
     lo = glm::min(lo, w);
     hi = glm::max(hi, w);

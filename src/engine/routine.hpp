@@ -52,7 +52,8 @@ class Routine {
 
 // co_await Wait(s): resume at the first frame whose play time is at or after now + s (never in this frame).
 struct Wait {
-  explicit Wait(double seconds) : micros(static_cast<std::int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5))) {}
+  explicit Wait(double seconds)
+      : micros(static_cast<std::int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5))) {}
   std::int64_t micros;
 
   bool await_ready() const noexcept { return false; }

@@ -7,8 +7,12 @@
 
 namespace engine {
 
-void Wait::await_suspend(Routine::Handle h) const { h.promise().scheduler->SuspendFor(h.promise().id, micros); }
-void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->SuspendFrame(h.promise().id); }
+void Wait::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->SuspendFor(h.promise().id, micros);
+}
+void NextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->SuspendFrame(h.promise().id);
+}
 
 Routines::~Routines() {
   for (auto& e : entries_) e.handle.destroy();
@@ -71,8 +75,8 @@ bool Routines::IsRunning(RoutineId id) const {
 
 size_t Routines::CountOwnedBy(const Script& owner) const {
   const Handle<Script> key(const_cast<Script*>(&owner));
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.owner == key && !e.stopped; }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [&](const Entry& e) { return e.owner == key && !e.stopped; }));
 }
 
 void Routines::SuspendFor(RoutineId id, std::int64_t micros) {
@@ -92,7 +96,8 @@ void Routines::ResumeReady() {
   };
   std::vector<Ready> ready;
   for (const auto& e : entries_) {
-    if (e.waiting && !e.stopped && e.waitFrame < engine_.frameCount() && e.resumeAtMicros <= engine_.timeMicros()) {
+    if (e.waiting && !e.stopped && e.waitFrame < engine_.frameCount() &&
+        e.resumeAtMicros <= engine_.timeMicros()) {
       ready.push_back({e.waitOrder, e.id});
     }
   }
@@ -106,14 +111,16 @@ void Routines::ResumeReady() {
 }
 
 Routines::Entry* Routines::Find(RoutineId id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, RoutineId v) { return e.id < v; });
   return it != entries_.end() && it->id == id ? &*it : nullptr;
 }
 
 const Routines::Entry* Routines::Find(RoutineId id) const { return const_cast<Routines*>(this)->Find(id); }
 
 void Routines::Erase(RoutineId id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, RoutineId v) { return e.id < v; });
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, RoutineId v) { return e.id < v; });
   if (it == entries_.end() || it->id != id) return;
   Routine::Handle h = it->handle;
   entries_.erase(it);

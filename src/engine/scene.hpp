@@ -103,7 +103,7 @@ class Scene {
   int building_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Handle<Attachment>> attachments_;  // creation order
-  std::vector<Handle<Script>> scripts_;           // creation order
+  std::vector<Handle<Script>> scripts_;          // creation order
   std::vector<StageEntry> stages_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingObjectDestroys_;

@@ -65,7 +65,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_ || parent == this) return;
-  assert((parent == nullptr || !parent->IsDescendantOf(*this)) && "cannot parent an object under its own child");
+  assert((parent == nullptr || !parent->IsDescendantOf(*this)) &&
+         "cannot parent an object under its own child");
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();

@@ -38,7 +38,9 @@ class SceneObject final : public Tracked {
   // --- hierarchy
   SceneObject* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
-  SceneObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  SceneObject* child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+  }
   // Finds a direct child by name, or nullptr.
   SceneObject* FindChild(const std::string& name) const;
   // Moves the object under `parent` (nullptr: a root), keeping its world pose when `keepWorldPose`.
@@ -154,18 +156,14 @@ T* SceneObject::GetInActive() const {
 template <class T>
 std::vector<T*> SceneObject::GetAllInActive() const {
   std::vector<T*> out;
-  Walk<T>(true, [&](T* t) {
-    out.push_back(t);
-  });
+  Walk<T>(true, [&](T* t) { out.push_back(t); });
   return out;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetAllIncludingInactive() const {
   std::vector<T*> out;
-  Walk<T>(false, [&](T* t) {
-    out.push_back(t);
-  });
+  Walk<T>(false, [&](T* t) { out.push_back(t); });
   return out;
 }
 

@@ -7,7 +7,9 @@ namespace engine {
 Script::Script() = default;
 Script::~Script() = default;
 
-RoutineId Script::StartRoutine(Routine routine) { return engine().routines().Start(*this, std::move(routine)); }
+RoutineId Script::StartRoutine(Routine routine) {
+  return engine().routines().Start(*this, std::move(routine));
+}
 void Script::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
 

@@ -13,8 +13,8 @@ class Collider;
 //
 // Lifecycle (the one place it is written down; docs/architecture.md repeats it):
 // - OnCreate: once, when the object is first active in the hierarchy. For objects made by a scene builder or
-//   an object template this is after the whole subtree is built (fields set), walking the subtree depth first,
-//   parent before children, attachments in the order they were added. A script added at run time to an
+//   an object template this is after the whole subtree is built (fields set), walking the subtree depth
+//   first, parent before children, attachments in the order they were added. A script added at run time to an
 //   active object gets it inside the Add call. It runs even while the script is disabled.
 // - OnEnable: right after OnCreate when the script is enabled, and then on every real change of
 //   "object active in hierarchy and script enabled" to true. OnDisable: on every real change to false, and

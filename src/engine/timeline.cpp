@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void TimelinePlayer::OnCreate() { scene().RegisterStage(Stage::Timeline, *this, [this] { Advance(); }); }
+void TimelinePlayer::OnCreate() {
+  scene().RegisterStage(Stage::Timeline, *this, [this] { Advance(); });
+}
 
 void TimelinePlayer::Play() {
   if (state_ == State::Playing) return;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/attachment.hpp"
+#include "engine/handle.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "vr/hand.hpp"
+
+namespace vr {
+
+// The avatar controller: the default pose override per hand, the pose a hand shows while it grabs nothing.
+// Several scripts write it; within a frame the last writer wins.
+class AvatarController final : public engine::Attachment {
+ public:
+  void SetDefaultPoseOverride(HandSide side, std::string pose) { overrides_[Index(side)] = std::move(pose); }
+  const std::string& DefaultPoseOverride(HandSide side) const { return overrides_[Index(side)]; }
+
+ private:
+  static size_t Index(HandSide s) { return static_cast<size_t>(s); }
+  std::array<std::string, 2> overrides_{"Default", "Default"};
+};
+
+// The local avatar of a scene: the camera (head), the hand bones (wrists) and the avatar controller on the
+// same object. Hands are moved by the player driver's targets in the avatar stage.
+class LocalAvatar final : public engine::Attachment {
+ public:
+  engine::Handle<engine::SceneObject> head;  // carries the main camera
+  engine::Handle<engine::SceneObject> leftHand;
+  engine::Handle<engine::SceneObject> rightHand;
+
+  // The first active avatar of the scene, or nullptr.
+  static LocalAvatar* Of(engine::Scene& scene);
+
+  engine::SceneObject* HandBone(HandSide side) const;
+  // World position of a wrist (the origin when the bone is missing).
+  glm::vec3 HandPosition(HandSide side) const;
+  AvatarController* controller() const;
+  // The pose a hand shows now: "Grab" while it holds something, else its default pose override.
+  std::string RuntimeHandPose(HandSide side) const;
+  // Moves the avatar at once.
+  void Teleport(const glm::vec3& position, const glm::quat& rotation);
+
+  // Set by the input stage; applied in the avatar stage.
+  void SetHandTarget(HandSide side, const glm::vec3& worldPosition) {
+    targets_[static_cast<size_t>(side)] = worldPosition;
+  }
+  void ApplyHandTargets();
+
+ private:
+  std::array<std::optional<glm::vec3>, 2> targets_;
+};
+
+}  // namespace vr

@@ -1,0 +1,256 @@
+#include "vr/grab_manager.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/engine.hpp"
+#include "vr/avatar.hpp"
+#include "vr/grabbable.hpp"
+#include "vr/grabber.hpp"
+
+namespace vr {
+
+// --- Grabbable, PlacementAnchor, Grabber
+
+std::vector<Grabber*> Grabbable::Holders() const {
+  std::vector<Grabber*> out;
+  for (const auto& h : holds_) {
+    if (Grabber* g = h.grabber.Get()) out.push_back(g);
+  }
+  return out;
+}
+
+glm::vec3 Grabbable::GrabPointPosition(size_t index) const {
+  if (grabPoints.empty() || index >= grabPoints.size()) return object().position();
+  return object().TransformPoint(grabPoints[index].localPosition);
+}
+
+void Grabbable::OnDestroy() {
+  if (holds_.empty()) return;
+  if (GrabManager* m = GrabManager::Of(scene())) m->ReleaseAllGrabs(*this);
+}
+
+bool PlacementAnchor::IsCompatible(const Grabbable& g) const {
+  return compatibleTags.empty() ||
+         std::find(compatibleTags.begin(), compatibleTags.end(), g.placementTag) != compatibleTags.end();
+}
+
+bool PlacementAnchor::Accepts(const Grabbable& g) const {
+  return IsActiveAndEnabled() && occupant_.Missing() && IsCompatible(g);
+}
+
+Grabbable* Grabber::held() const { return held_.Get(); }
+
+void Grabber::RequestGrab(Grabbable* target) {
+  grabRequested_ = true;
+  grabTarget_ = target;
+}
+
+void Grabber::OnDisable() {
+  if (held_.Missing()) return;
+  if (GrabManager* m = GrabManager::Of(scene())) m->Drop(*this);
+}
+
+// --- GrabManager
+
+GrabManager* GrabManager::Of(engine::Scene& scene) { return scene.FindActive<GrabManager>(); }
+
+void GrabManager::OnCreate() {
+  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { AvatarUpdate(); });
+}
+
+void GrabManager::AvatarUpdate() {
+  if (LocalAvatar* avatar = LocalAvatar::Of(scene())) avatar->ApplyHandTargets();
+  std::vector<Grabber*> grabbers = scene().FindAll<Grabber>();
+  std::stable_sort(grabbers.begin(), grabbers.end(),
+                   [](const Grabber* a, const Grabber* b) { return a->side < b->side; });
+  for (Grabber* grabber : grabbers) {
+    const engine::Handle<Grabber> h(grabber);
+    if (grabber->releaseRequested_) {
+      grabber->releaseRequested_ = false;
+      LetGo(*grabber);
+    }
+    if (h.Missing() || !grabber->grabRequested_) continue;
+    grabber->grabRequested_ = false;
+    Grabbable* target = grabber->grabTarget_.Get();
+    grabber->grabTarget_.Reset();
+    if (target == nullptr) target = NearestGrabbable(*grabber);
+    if (target != nullptr) Grab(*grabber, *target);
+  }
+  // Held objects follow the first hand that holds them.
+  for (Grabbable* g : scene().FindAll<Grabbable>()) {
+    if (g->holds_.empty()) continue;
+    if (Grabber* first = g->holds_.front().grabber.Get()) {
+      g->object().SetPosition(first->object().position() + g->holds_.front().offset);
+    }
+  }
+}
+
+bool GrabManager::IsBeingGrabbed(const Grabbable& g) const { return !g.holds_.empty(); }
+
+std::optional<HandSide> GrabManager::GrabbingHand(const Grabbable& g, size_t grabPoint) const {
+  for (const auto& h : g.holds_) {
+    const Grabber* grabber = h.grabber.Get();
+    if (grabber != nullptr && h.grabPoint == grabPoint) return grabber->side;
+  }
+  return std::nullopt;
+}
+
+void GrabManager::Raise(const GrabEventSignal& signal, Grabbable& g, PlacementAnchor* anchor,
+                        Grabber* grabber) {
+  const GrabEvent e{&g, anchor, grabber};
+  signal.Raise(*this, e);
+  Grabbable* own = e.grabbable.Get();
+  if (own == nullptr) return;
+  if (&signal == &objectGrabbed) own->grabbed.Raise(*own, e);
+  if (&signal == &objectReleased) own->released.Raise(*own, e);
+  if (&signal == &objectPlaced) own->placed.Raise(*own, e);
+}
+
+bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
+  if (!grabber.IsActiveAndEnabled() || !g.grabbable || !g.IsActiveAndEnabled()) return false;
+  if (grabber.held_.Get() == &g) return true;
+  const engine::Handle<Grabbable> gh(&g);
+  const engine::Handle<Grabber> hh(&grabber);
+  if (!grabber.held_.Missing()) LetGo(grabber);
+  if (gh.Missing() || hh.Missing()) return false;
+  if (!g.holds_.empty() && !g.allowTwoHands) {
+    // A pass from hand to hand: the old hand lets go first.
+    for (Grabber* old : g.Holders()) {
+      ReleaseHold(g, *old);
+      Raise(objectReleased, g, nullptr, old);
+      if (gh.Missing() || hh.Missing()) return false;
+    }
+  }
+  // The nearest grab point to the hand is the one taken.
+  size_t point = 0;
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < g.grabPointCount(); ++i) {
+    const float d = glm::distance(g.GrabPointPosition(i), grabber.object().position());
+    if (d < best) {
+      best = d;
+      point = i;
+    }
+  }
+  g.holds_.push_back({&grabber, point, g.object().position() - grabber.object().position()});
+  grabber.held_ = &g;
+  if (PlacementAnchor* anchor = g.anchor_.Get()) {
+    LeaveAnchor(g, &grabber, false);
+    Raise(objectRemoving, g, anchor, &grabber);
+    if (gh.Missing()) return true;
+    Raise(objectGrabbed, g, anchor, &grabber);
+    if (gh.Missing()) return true;
+    Raise(objectRemoved, g, anchor, &grabber);
+  } else {
+    g.anchor_.Reset();
+    Raise(objectGrabbed, g, nullptr, &grabber);
+  }
+  return true;
+}
+
+void GrabManager::LetGo(Grabber& grabber) {
+  Grabbable* g = grabber.held_.Get();
+  if (g == nullptr) return;
+  ReleaseHold(*g, grabber);
+  if (g->holds_.empty()) {
+    if (PlacementAnchor* anchor = AnchorFor(*g)) {
+      Place(*g, *anchor, &grabber);
+      return;
+    }
+  }
+  Raise(objectReleased, *g, nullptr, &grabber);
+}
+
+void GrabManager::Drop(Grabber& grabber) {
+  Grabbable* g = grabber.held_.Get();
+  if (g == nullptr) return;
+  ReleaseHold(*g, grabber);
+  Raise(objectReleased, *g, nullptr, &grabber);
+}
+
+void GrabManager::ReleaseAllGrabs(Grabbable& g) {
+  const engine::Handle<Grabbable> gh(&g);
+  for (Grabber* grabber : g.Holders()) {
+    if (gh.Missing()) return;
+    ReleaseHold(g, *grabber);
+    Raise(objectReleased, g, nullptr, grabber);
+  }
+}
+
+bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor) {
+  if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
+  Grabber* lastHand = nullptr;
+  for (Grabber* grabber : g.Holders()) {
+    lastHand = grabber;
+    ReleaseHold(g, *grabber);  // no released events for a placement by code
+  }
+  const engine::Handle<Grabbable> gh(&g);
+  const engine::Handle<PlacementAnchor> ah(&anchor);
+  if (g.anchor_.Get() != nullptr) LeaveAnchor(g, nullptr, true);
+  if (gh.Missing() || ah.Missing() || !anchor.occupant_.Missing()) return false;
+  Place(g, anchor, lastHand);
+  return true;
+}
+
+void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by) {
+  g.anchor_ = &anchor;
+  anchor.occupant_ = &g;
+  g.object().SetPosition(anchor.object().position());
+  g.object().SetRotation(anchor.object().rotation());
+  for (const auto& h : anchor.activateWhileOccupied) {
+    if (engine::SceneObject* o = h.Get()) o->SetActive(true);
+  }
+  Raise(objectPlaced, g, &anchor, by);
+}
+
+void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
+  PlacementAnchor* anchor = g.anchor_.Get();
+  g.anchor_.Reset();
+  if (anchor == nullptr) return;
+  if (anchor->occupant_.Get() == &g) anchor->occupant_.Reset();
+  for (const auto& h : anchor->activateWhileOccupied) {
+    if (engine::SceneObject* o = h.Get()) o->SetActive(false);
+  }
+  if (!withEvents) return;
+  const engine::Handle<Grabbable> gh(&g);
+  Raise(objectRemoving, g, anchor, by);
+  if (!gh.Missing()) Raise(objectRemoved, g, anchor, by);
+}
+
+void GrabManager::ReleaseHold(Grabbable& g, Grabber& grabber) {
+  std::erase_if(g.holds_,
+                [&](const Grabbable::Hold& h) { return h.grabber.Get() == &grabber || h.grabber.Missing(); });
+  if (grabber.held_.Get() == &g) grabber.held_.Reset();
+}
+
+Grabbable* GrabManager::NearestGrabbable(const Grabber& grabber) const {
+  Grabbable* best = nullptr;
+  float bestDistance = grabber.grabRadius;
+  for (Grabbable* g : scene().FindAll<Grabbable>()) {
+    if (!g->IsActiveAndEnabled() || !g->grabbable) continue;
+    for (size_t i = 0; i < g->grabPointCount(); ++i) {
+      const float d = glm::distance(g->GrabPointPosition(i), grabber.object().position());
+      if (d <= bestDistance) {
+        bestDistance = d;
+        best = g;
+      }
+    }
+  }
+  return best;
+}
+
+PlacementAnchor* GrabManager::AnchorFor(const Grabbable& g) const {
+  PlacementAnchor* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (PlacementAnchor* a : scene().FindAll<PlacementAnchor>()) {
+    if (!a->Accepts(g)) continue;
+    const float d = glm::distance(a->object().position(), g.object().position());
+    if (d <= a->snapRadius && d < bestDistance) {
+      bestDistance = d;
+      best = a;
+    }
+  }
+  return best;
+}
+
+}  // namespace vr

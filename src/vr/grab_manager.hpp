@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/attachment.hpp"
+#include "engine/event.hpp"
+#include "engine/scene.hpp"
+#include "vr/grab_event.hpp"
+#include "vr/hand.hpp"
+
+namespace vr {
+
+class Grabbable;
+class Grabber;
+class PlacementAnchor;
+
+// The scene's one grab service. Runs the avatar stage: hands move to their targets, grab and release requests
+// are carried out (left hand first), then held objects follow their hands. Every event is raised after the
+// state it reports is updated (holders, anchor, occupant).
+//
+// Event orders: taking from an anchor raises removing, grabbed, removed; letting go near an enabled, empty,
+// compatible anchor places the object there and raises only placed; any other let-go raises released; a pass
+// from hand to hand raises released (old hand) then grabbed; a second hand on a two-handed object raises a
+// second grabbed.
+class GrabManager final : public engine::Attachment {
+ public:
+  using GrabEventSignal = engine::Event<GrabManager&, const GrabEvent&>;
+  GrabEventSignal objectGrabbed;
+  GrabEventSignal objectReleased;
+  GrabEventSignal objectPlaced;
+  GrabEventSignal objectRemoving;
+  GrabEventSignal objectRemoved;
+
+  // The first active grab manager of the scene, or nullptr.
+  static GrabManager* Of(engine::Scene& scene);
+
+  bool IsBeingGrabbed(const Grabbable& g) const;
+  // The hand holding `g` at grab point `grabPoint`, if any.
+  std::optional<HandSide> GrabbingHand(const Grabbable& g, size_t grabPoint) const;
+
+  // Places `g` on `anchor` (enabled and empty, compatible or not): holding hands let go without released
+  // events, then placed is raised inside the call. Leaving an earlier anchor raises removing and removed.
+  bool PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor);
+  // Every hand holding `g` lets go, with a released event each.
+  void ReleaseAllGrabs(Grabbable& g);
+  // Carries out a grab now; false when refused.
+  bool Grab(Grabber& grabber, Grabbable& g);
+  // The hand lets go now (placing the object when an anchor takes it).
+  void LetGo(Grabber& grabber);
+  // Releases what the grabber holds with a released event, never placing it.
+  void Drop(Grabber& grabber);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void AvatarUpdate();
+  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by);
+  void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
+  void ReleaseHold(Grabbable& g, Grabber& grabber);
+  void Raise(const GrabEventSignal& signal, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber);
+  Grabbable* NearestGrabbable(const Grabber& grabber) const;
+  PlacementAnchor* AnchorFor(const Grabbable& g) const;
+};
+
+}  // namespace vr
