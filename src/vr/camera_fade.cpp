@@ -7,34 +7,35 @@
 namespace vr {
 
 void CameraFade::OnCreate() {
-  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { Advance(engine().deltaTime()); });
+  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { Advance(); });
 }
 
 void CameraFade::Request(FadeRequest request) {
   request_ = std::move(request);
   from_ = overlay_;
-  elapsed_ = 0.0f;
+  phaseStartMicros_ = engine().timeMicros();
   phase_ = Phase::Out;
 }
 
-void CameraFade::Advance(float dt) {
+void CameraFade::Advance() {
   if (phase_ == Phase::Idle) return;
-  elapsed_ += dt;
+  // Elapsed time from the integer clock, so a fade ends in exactly the frame its time is reached.
+  const float elapsed = static_cast<float>(engine().timeMicros() - phaseStartMicros_) * 1e-6f;
   if (phase_ == Phase::Out) {
-    if (elapsed_ < request_.fadeOutTime) {
-      overlay_ = glm::mix(from_, request_.color, elapsed_ / request_.fadeOutTime);
+    if (elapsed < request_.fadeOutTime) {
+      overlay_ = glm::mix(from_, request_.color, elapsed / request_.fadeOutTime);
       return;
     }
     overlay_ = request_.color;
-    elapsed_ = 0.0f;
+    phaseStartMicros_ = engine().timeMicros();
     phase_ = Phase::In;
     auto callback = request_.onFadedOut;  // the callback may place a new request
     if (callback) callback();
     return;
   }
   const glm::vec4 clear(request_.color.x, request_.color.y, request_.color.z, 0.0f);
-  if (elapsed_ < request_.fadeInTime) {
-    overlay_ = glm::mix(request_.color, clear, elapsed_ / request_.fadeInTime);
+  if (elapsed < request_.fadeInTime) {
+    overlay_ = glm::mix(request_.color, clear, elapsed / request_.fadeInTime);
     return;
   }
   overlay_ = clear;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -28,11 +29,11 @@ class CameraFade final : public engine::Attachment {
 
  private:
   enum class Phase { Idle, Out, In };
-  void Advance(float dt);
+  void Advance();
 
   FadeRequest request_;
   Phase phase_ = Phase::Idle;
-  float elapsed_ = 0.0f;
+  std::int64_t phaseStartMicros_ = 0;
   glm::vec4 from_{0.0f};
   glm::vec4 overlay_{0.0f};
 };

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "test_scene.hpp"
+
+namespace {
+
+using testing_support::Recorder;
+using testing_support::TestEngine;
+
+struct Tree {
+  engine::SceneObject* root = nullptr;
+  engine::SceneObject* child = nullptr;
+  Recorder* rootScript = nullptr;
+  Recorder* childScript = nullptr;
+};
+
+Tree BuildTree(engine::Scene& s, std::vector<std::string>& log) {
+  Tree t;
+  t.root = &s.CreateObject("root");
+  t.child = &s.CreateObject("child", t.root);
+  t.rootScript = &t.root->Add<Recorder>(log, "root");
+  t.childScript = &t.child->Add<Recorder>(log, "child");
+  return t;
+}
+
+TEST(Lifecycle, ABuiltSceneWakesParentBeforeChildAfterTheBuild) {
+  std::vector<std::string> log;
+  TestEngine t([&](engine::Scene& s) {
+    BuildTree(s, log);
+    EXPECT_TRUE(log.empty()) << "no callback may run while the builder sets fields";
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"root:Create", "root:Enable", "child:Create", "child:Enable"}));
+}
+
+TEST(Lifecycle, ActivationChangesRunCallbacksOnlyOnRealChanges) {
+  std::vector<std::string> log;
+  Tree tree;
+  TestEngine t([&](engine::Scene& s) { tree = BuildTree(s, log); });
+  t.Frame();
+  log.clear();
+
+  tree.root->SetActive(true);  // already active: nothing
+  tree.child->SetActive(false);
+  tree.child->SetActive(false);  // already inactive: nothing
+  tree.root->SetActive(false);   // the child is inactive itself: only the root hears it
+  tree.child->SetActive(true);   // still under an inactive parent: nothing
+  tree.root->SetActive(true);
+  tree.childScript->SetEnabled(false);
+  tree.childScript->SetEnabled(false);
+
+  EXPECT_EQ(log, (std::vector<std::string>{"child:Disable", "root:Disable", "root:Enable", "child:Enable",
+                                           "child:Disable"}));
+}
+
+TEST(Lifecycle, AnObjectFirstActivatedLaterIsCreatedThenAndStartsBeforeItsFirstFrame) {
+  std::vector<std::string> log;
+  engine::SceneObject* late = nullptr;
+  TestEngine t([&](engine::Scene& s) {
+    late = &s.CreateObject("late");
+    late->Add<Recorder>(log, "late");
+    late->SetActive(false);
+  });
+  t.Frame();
+  EXPECT_TRUE(log.empty());
+  late->SetActive(true);
+  t.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"late:Create", "late:Enable", "late:Start", "late:PhysicsStep",
+                                           "late:Frame", "late:LateFrame"}));
+}
+
+TEST(Lifecycle, AScriptAddedAtRunTimeIsCreatedInsideTheAddCall) {
+  std::vector<std::string> log;
+  TestEngine t;
+  engine::SceneObject& o = t.scene().CreateObject("o");
+  o.Add<Recorder>(log, "added");
+  EXPECT_EQ(log, (std::vector<std::string>{"added:Create", "added:Enable"}));
+}
+
+TEST(Lifecycle, ADisabledScriptIsCreatedButNotEnabledOrStarted) {
+  std::vector<std::string> log;
+  Recorder* r = nullptr;
+  TestEngine t([&](engine::Scene& s) {
+    r = &s.CreateObject("o").Add<Recorder>(log, "r");
+    r->SetEnabled(false);
+  });
+  t.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Create"}));
+  r->SetEnabled(true);
+  t.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Create", "r:Enable", "r:Start", "r:PhysicsStep", "r:Frame",
+                                           "r:LateFrame"}));
+}
+
+TEST(Lifecycle, ScriptsCreatedDuringAFramePassJoinTheNextPass) {
+  std::vector<std::string> log;
+  struct Spawner : engine::Script {
+    std::vector<std::string>* log = nullptr;
+    bool spawned = false;
+    void OnFrame() override {
+      if (spawned) return;
+      spawned = true;
+      scene().CreateObject("spawned").Add<Recorder>(*log, "spawned");
+    }
+  };
+  TestEngine t([&](engine::Scene& s) { s.CreateObject("spawner").Add<Spawner>().log = &log; });
+  t.Frame(10000);  // no physics step in these frames
+  EXPECT_EQ(log, (std::vector<std::string>{"spawned:Create", "spawned:Enable"}));
+  t.Frame(10000);
+  EXPECT_EQ(log, (std::vector<std::string>{"spawned:Create", "spawned:Enable", "spawned:Start",
+                                           "spawned:PhysicsStep", "spawned:Frame", "spawned:LateFrame"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredIdempotentAndLeavesHandlesMissing) {
+  std::vector<std::string> log;
+  Tree tree;
+  TestEngine t([&](engine::Scene& s) { tree = BuildTree(s, log); });
+  t.Frame();
+  log.clear();
+  const engine::Handle<engine::SceneObject> root(tree.root);
+  const engine::Handle<engine::SceneObject> child(tree.child);
+  const engine::Handle<Recorder> childScript(tree.childScript);
+
+  t.scene().Destroy(*tree.root);
+  t.scene().Destroy(*tree.root);
+  EXPECT_FALSE(root.Missing()) << "destroy waits for the end of the frame";
+  t.Frame(10000);
+
+  EXPECT_TRUE(root.Missing());
+  EXPECT_TRUE(child.Missing());
+  EXPECT_TRUE(childScript.Missing());
+  EXPECT_TRUE(engine::Handle<engine::SceneObject>().Missing()) << "a handle never set is missing";
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"root:Frame", "child:Frame", "root:LateFrame", "child:LateFrame",
+                                      "root:Disable", "child:Disable", "root:Destroy", "child:Destroy"}));
+  EXPECT_EQ(t.scene().Validate(), "");
+}
+
+TEST(Lifecycle, ASlotReusedByANewObjectDoesNotReviveOldHandles) {
+  TestEngine t;
+  engine::SceneObject& first = t.scene().CreateObject("first");
+  const engine::Handle<engine::SceneObject> old(&first);
+  t.scene().Destroy(first);
+  t.Frame();
+  engine::SceneObject& second = t.scene().CreateObject("second");
+  EXPECT_TRUE(old.Missing());
+  EXPECT_EQ(engine::Handle<engine::SceneObject>(&second).Get(), &second);
+}
+
+TEST(Lookup, ActiveDescendantLookupsSkipInactiveObjectsButFindDisabledAttachments) {
+  std::vector<std::string> log;  // outlives the engine, whose unload still reports
+  TestEngine t;
+  engine::SceneObject& root = t.scene().CreateObject("root");
+  engine::SceneObject& shown = t.scene().CreateObject("shown", &root);
+  engine::SceneObject& hidden = t.scene().CreateObject("hidden", &root);
+  engine::SceneObject& underHidden = t.scene().CreateObject("underHidden", &hidden);
+  Recorder& onShown = shown.Add<Recorder>(log, "shown");
+  hidden.Add<Recorder>(log, "hidden");
+  underHidden.Add<Recorder>(log, "underHidden");
+  hidden.SetActive(false);
+  onShown.SetEnabled(false);
+
+  EXPECT_EQ(root.GetInActive<Recorder>(), &onShown) << "a disabled attachment on an active object is found";
+  EXPECT_EQ(root.GetAllInActive<Recorder>().size(), 1u);
+  EXPECT_EQ(root.GetAllIncludingInactive<Recorder>().size(), 3u);
+  EXPECT_EQ(hidden.GetInActive<Recorder>(), nullptr) << "the inactive object itself is skipped";
+  EXPECT_EQ(hidden.Get<Recorder>(), hidden.GetAllIncludingInactive<Recorder>()[0]);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "test_scene.hpp"
+
+namespace {
+
+using testing_support::TestEngine;
+
+// Records the play time at which each step of its routines runs.
+class Sequencer : public engine::Script {
+ public:
+  std::vector<std::string> steps;
+
+  engine::Routine WaitThenNote(double seconds, std::string name) {
+    steps.push_back(name + ":begin");
+    co_await engine::Wait(seconds);
+    steps.push_back(name + ":end");
+  }
+  engine::Routine StopEverythingAfter(double seconds) {
+    co_await engine::Wait(seconds);
+    steps.push_back("stopper");
+    StopAllRoutines();
+    steps.push_back("stopper goes on to its next wait");
+    co_await engine::Wait(1.0);
+    steps.push_back("never");
+  }
+  double lastEnd = -1;
+  engine::Routine Timed(double seconds) {
+    co_await engine::Wait(seconds);
+    lastEnd = engine().time();
+  }
+};
+
+struct RoutineFixture : ::testing::Test {
+  TestEngine t;
+  engine::SceneObject* object = nullptr;
+  Sequencer* seq = nullptr;
+  RoutineFixture() {
+    object = &t.scene().CreateObject("seq");
+    seq = &object->Add<Sequencer>();
+  }
+};
+
+TEST_F(RoutineFixture, AWaitEndsAtTheFirstFrameAtOrAfterItsTime) {
+  struct Case {
+    double wait;
+    std::int64_t frameMicros;
+    double expectedEnd;
+  };
+  // Started at time 0: 0.35 s at 0.05 s frames ends exactly at 0.35; at 0.1 s frames at 0.4; a wait of 0
+  // still waits for the next frame.
+  for (const Case c :
+       {Case{0.35, 50000, 0.35}, Case{0.35, 100000, 0.4}, Case{0.0, 30000, 0.03}, Case{16.3, 100000, 16.3}}) {
+    TestEngine fresh;
+    auto& s = fresh.scene().CreateObject("s").Add<Sequencer>();
+    s.StartRoutine(s.Timed(c.wait));
+    while (s.lastEnd < 0) fresh.Frame(c.frameMicros);
+    EXPECT_NEAR(s.lastEnd, c.expectedEnd, 1e-9) << "wait " << c.wait;
+  }
+}
+
+TEST_F(RoutineFixture, TheFirstStepRunsInsideStartAndReadyRoutinesResumeInWaitOrder) {
+  seq->StartRoutine(seq->WaitThenNote(0.2, "long"));
+  seq->StartRoutine(seq->WaitThenNote(0.1, "short"));
+  seq->StartRoutine(seq->WaitThenNote(0.1, "later"));
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"long:begin", "short:begin", "later:begin"}));
+  t.Frame(300000);  // all three are due in the same frame: they resume in the order their waits began
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"long:begin", "short:begin", "later:begin", "long:end",
+                                                  "short:end", "later:end"}));
+}
+
+TEST_F(RoutineFixture, DeactivatingTheOwnerEndsItsRoutinesButDisablingTheScriptDoesNot) {
+  seq->StartRoutine(seq->WaitThenNote(0.1, "a"));
+  seq->SetEnabled(false);
+  t.Frames(10);
+  EXPECT_EQ(seq->steps.back(), "a:end");
+
+  seq->StartRoutine(seq->WaitThenNote(0.1, "b"));
+  object->SetActive(false);
+  object->SetActive(true);
+  t.Frames(10);
+  EXPECT_EQ(seq->steps.back(), "b:begin");
+  EXPECT_EQ(t.engine.routines().CountOwnedBy(*seq), 0u);
+}
+
+TEST_F(RoutineFixture, ARoutineMadeByOneScriptBelongsToTheScriptThatStartsIt) {
+  engine::SceneObject& starterObject = t.scene().CreateObject("starter");
+  auto& starter = starterObject.Add<Sequencer>();
+  starter.StartRoutine(seq->WaitThenNote(0.1, "borrowed"));
+  object->SetActive(false);  // the maker goes away: the routine is not its own
+  t.Frames(10);
+  EXPECT_EQ(seq->steps.back(), "borrowed:end");
+
+  starter.StartRoutine(seq->WaitThenNote(0.1, "again"));
+  starterObject.SetActive(false);
+  t.Frames(10);
+  EXPECT_EQ(seq->steps.back(), "again:begin");
+}
+
+TEST_F(RoutineFixture, StoppingAllRoutinesFromInsideARoutineStepIsSafe) {
+  seq->StartRoutine(seq->WaitThenNote(1.0, "victim"));
+  seq->StartRoutine(seq->StopEverythingAfter(0.1));
+  t.Frames(100);
+  EXPECT_EQ(seq->steps,
+            (std::vector<std::string>{"victim:begin", "stopper", "stopper goes on to its next wait"}));
+  EXPECT_EQ(t.engine.routines().size(), 0u);
+}
+
+TEST_F(RoutineFixture, ARoutineOnAnInactiveObjectDoesNotStartAndLogsAnError) {
+  object->SetActive(false);
+  EXPECT_EQ(seq->StartRoutine(seq->WaitThenNote(0.1, "x")), 0u);
+  EXPECT_TRUE(seq->steps.empty());
+  ASSERT_EQ(t.engine.log().lines().size(), 1u);
+  EXPECT_EQ(t.engine.log().lines()[0].level, engine::DevLog::Level::Error);
+}
+
+TEST_F(RoutineFixture, StopEndsOneRoutineAndLeavesTheOthers) {
+  const engine::RoutineId a = seq->StartRoutine(seq->WaitThenNote(0.1, "a"));
+  seq->StartRoutine(seq->WaitThenNote(0.1, "b"));
+  seq->StopRoutine(a);
+  EXPECT_FALSE(t.engine.routines().IsRunning(a));
+  t.Frames(10);
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"a:begin", "b:begin", "b:end"}));
+}
+
+}  // namespace

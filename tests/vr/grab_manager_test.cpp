@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "vr_scene.hpp"
+
+namespace {
+
+using testing_support::VrScene;
+using vr::HandSide;
+
+// Writes every grab event as "event object anchor hand" with the state seen at that moment.
+struct EventLog {
+  std::vector<std::string> lines;
+
+  void Listen(vr::GrabManager& m, vr::Grabbable& own) {
+    auto note = [this](const char* kind) {
+      return [this, kind](vr::GrabManager&, const vr::GrabEvent& e) {
+        const vr::Grabbable* g = e.grabbable.Get();
+        std::string line = std::string(kind) + " " + g->object().name();
+        line += " " + (e.anchor.Missing() ? std::string("-") : e.anchor->tag());
+        line += e.grabber.Missing() ? " -" : std::string(" ") + vr::HandName(e.grabber->side);
+        line += g->IsHeld() ? " held" : " free";
+        line += g->currentAnchor() != nullptr ? " on-anchor" : "";
+        lines.push_back(line);
+      };
+    };
+    m.objectGrabbed.Subscribe(note("grabbed"));
+    m.objectReleased.Subscribe(note("released"));
+    m.objectPlaced.Subscribe(note("placed"));
+    m.objectRemoving.Subscribe(note("removing"));
+    m.objectRemoved.Subscribe(note("removed"));
+    own.grabbed.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own grabbed"); });
+    own.released.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own released"); });
+    own.placed.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own placed"); });
+  }
+};
+
+struct GrabFixture : ::testing::Test {
+  EventLog log;  // outlives the scene, whose unload still raises events
+  vr::Grabbable* panel = nullptr;
+  vr::PlacementAnchor* roof = nullptr;
+  engine::SceneObject* roofMarker = nullptr;
+  VrScene vr{[this](engine::Scene& s) {
+    engine::SceneObject& p = s.CreateObject("Panel");
+    p.SetPosition({0, 1, 0.5f});
+    panel = &p.Add<vr::Grabbable>();
+    panel->placementTag = "Solar";
+    engine::SceneObject& a = s.CreateObject("RoofAnchor");
+    a.SetTag("SolarSouth");
+    a.SetPosition({1, 2, 1});
+    roof = &a.Add<vr::PlacementAnchor>();
+    roof->compatibleTags = {"Solar"};
+    roofMarker = &s.CreateObject("Marker", &a);
+    roofMarker->SetActive(false);
+    roof->activateWhileOccupied = {roofMarker};
+  }};
+  GrabFixture() { log.Listen(*vr.grabs, *panel); }
+
+  void MoveHand(HandSide hand, glm::vec3 to) {
+    vr.driver.SetHandPosition(hand, to);
+    vr.Frame();
+  }
+};
+
+TEST_F(GrabFixture, EventOrdersOfTheHandActions) {
+  struct Step {
+    const char* what;
+    std::function<void(GrabFixture&)> act;
+    std::vector<std::string> events;
+  };
+  const std::vector<Step> steps = {
+      {"a free grab",
+       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
+       {"grabbed Panel - right held", "own grabbed"}},
+      {"let go in free space",
+       [](GrabFixture& f) { f.vr.driver.LetGo(HandSide::Right); },
+       {"released Panel - right free", "own released"}},
+      {"grab again and let go over the anchor",
+       [](GrabFixture& f) {
+         f.vr.driver.Grab(HandSide::Right, *f.panel);
+         f.vr.Frame();
+         f.log.lines.clear();
+         f.MoveHand(HandSide::Right, f.roof->object().position() + glm::vec3(0, 0.05f, 0));
+         f.vr.driver.LetGo(HandSide::Right);
+       },
+       {"placed Panel SolarSouth right free on-anchor", "own placed"}},
+      {"take it back from the anchor",
+       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Left, *f.panel); },
+       {"removing Panel SolarSouth left held", "grabbed Panel SolarSouth left held", "own grabbed",
+        "removed Panel SolarSouth left held"}},
+      {"pass it to the other hand",
+       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
+       {"released Panel - left free", "own released", "grabbed Panel - right held", "own grabbed"}},
+  };
+  for (const auto& step : steps) {
+    log.lines.clear();
+    step.act(*this);
+    vr.Frame();
+    EXPECT_EQ(log.lines, step.events) << step.what;
+  }
+  EXPECT_EQ(vr.grabber(HandSide::Right).held(), panel);
+  EXPECT_EQ(vr.grabber(HandSide::Left).held(), nullptr);
+}
+
+TEST_F(GrabFixture, PlacingShowsTheAnchorsObjectsAndTakingHidesThem) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  EXPECT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof));
+  EXPECT_TRUE(roofMarker->activeSelf());
+  EXPECT_EQ(roof->occupant(), panel);
+  EXPECT_EQ(panel->object().position(), roof->object().position());
+  vr.driver.Grab(HandSide::Left, *panel);
+  vr.Frame();
+  EXPECT_FALSE(roofMarker->activeSelf());
+  EXPECT_EQ(roof->occupant(), nullptr);
+}
+
+TEST_F(GrabFixture, PlacementByCodeLetsTheHandGoWithoutAReleasedEvent) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  EXPECT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"placed Panel SolarSouth right free on-anchor", "own placed"}));
+  EXPECT_EQ(vr.grabber(HandSide::Right).held(), nullptr);
+}
+
+TEST_F(GrabFixture, ADisabledOrOccupiedAnchorAcceptsNothingButKeepsItsOccupant) {
+  roof->SetEnabled(false);
+  EXPECT_FALSE(vr.grabs->PlaceOnAnchor(*panel, *roof));
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  MoveHand(HandSide::Right, roof->object().position());
+  vr.driver.LetGo(HandSide::Right);
+  vr.Frame();
+  EXPECT_EQ(panel->currentAnchor(), nullptr);
+  EXPECT_EQ(log.lines.back(), "own released");
+
+  roof->SetEnabled(true);
+  ASSERT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof));
+  roof->SetEnabled(false);
+  EXPECT_EQ(roof->occupant(), panel);
+  EXPECT_EQ(panel->currentAnchor(), roof);
+}
+
+TEST_F(GrabFixture, AnUngrabbableObjectOrADisabledGrabberRefusesNewGrabs) {
+  panel->grabbable = false;
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  EXPECT_FALSE(vr.grabs->IsBeingGrabbed(*panel));
+  panel->grabbable = true;
+  vr.grabber(HandSide::Right).SetEnabled(false);
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  EXPECT_FALSE(vr.grabs->IsBeingGrabbed(*panel));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GrabFixture, DisablingAHoldingGrabberReleasesWithEvents) {
+  vr.driver.Grab(HandSide::Left, *panel);
+  vr.Frame();
+  log.lines.clear();
+  vr.grabber(HandSide::Left).SetEnabled(false);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"released Panel - left free", "own released"}));
+}
+
+TEST_F(GrabFixture, AHeldObjectThatIsDestroyedIsReleasedFirst) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  vr.scene().Destroy(panel->object());
+  vr.Frame();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"released Panel - right free", "own released"}));
+  EXPECT_EQ(vr.grabber(HandSide::Right).held(), nullptr);
+}
+
+TEST_F(GrabFixture, ATwoHandedObjectTakesTwoGrabsAndReportsEachHandsGrabPoint) {
+  panel->allowTwoHands = true;
+  panel->grabPoints = {{{-0.3f, 0, 0}, {}}, {{0.3f, 0, 0}, {}}};
+  vr.driver.SetHandPosition(HandSide::Left, panel->GrabPointPosition(0));
+  vr.driver.SetHandPosition(HandSide::Right, panel->GrabPointPosition(1));
+  vr.Frame();
+  vr.driver.GrabNearest(HandSide::Left);
+  vr.driver.GrabNearest(HandSide::Right);
+  vr.Frame();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"grabbed Panel - left held", "own grabbed",
+                                                 "grabbed Panel - right held", "own grabbed"}));
+  EXPECT_EQ(vr.grabs->GrabbingHand(*panel, 0), HandSide::Left);
+  EXPECT_EQ(vr.grabs->GrabbingHand(*panel, 1), HandSide::Right);
+  log.lines.clear();
+  vr.grabs->ReleaseAllGrabs(*panel);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"released Panel - left held", "own released",
+                                                 "released Panel - right free", "own released"}));
+}
+
+TEST_F(GrabFixture, AHeldObjectFollowsItsHand) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  const glm::vec3 before = panel->object().position();
+  MoveHand(HandSide::Right, vr.avatar->HandPosition(HandSide::Right) + glm::vec3(0, 0.5f, 0));
+  EXPECT_FLOAT_EQ(panel->object().position().y, before.y + 0.5f);
+}
+
+}  // namespace
