@@ -58,6 +58,7 @@ void Engine::EndFrame() {
   // Destroys come first so that a load requested in the same frame unloads a settled scene; the load is last
   // because it replaces everything the earlier stages worked on.
   scene_->FlushDestroys();
+  assert(scene_->Validate().empty() && "scene invariants broken: run Scene::Validate() to see which");
   if (pendingLoad_) {
     const int index = *pendingLoad_;
     pendingLoad_.reset();

@@ -37,3 +37,17 @@ TEST(Avatar, TeleportMovesAtOnceAndControllerPressesLastOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Avatar, AKeyIsDownOnlyInTheFrameThePlayerPressesIt) {
+  testing_support::VrScene vr;
+  vr.driver.PressKey(engine::Key::UpArrow);
+  vr.Frame();
+  EXPECT_TRUE(vr.engine.keyboard().GetKeyDown(engine::Key::UpArrow));
+  EXPECT_FALSE(vr.engine.keyboard().GetKeyDown(engine::Key::DownArrow));
+  vr.Frame();
+  EXPECT_FALSE(vr.engine.keyboard().GetKeyDown(engine::Key::UpArrow));
+}
+
+}  // namespace
