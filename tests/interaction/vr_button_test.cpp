@@ -238,3 +238,123 @@ TEST_F(VRButtonTest, TheViewConeIncludesAButtonAtExactlyHalfTheAngle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Buttons for the pointing tests, created in the order given (their frame updates run in that order).
+class VRButtonPointingTest : public testkit::InteractionTest {
+ protected:
+  void LoadButtons(const std::vector<std::pair<const char*, glm::vec3>>& buttons) {
+    Load([this, buttons](engine::Scene& scene) {
+      for (const auto& [name, at] : buttons) AddButton(scene, name, at, calls);
+    });
+  }
+  VRButton& ButtonNamed(const char* name) { return *engine.scene().Find(name)->Get<VRButton>(); }
+  void MoveHand(HandSide hand, glm::vec3 to) {
+    player.SetHandPosition(hand, to);
+    Frames(1);
+  }
+
+  std::vector<std::string> calls;
+};
+
+constexpr glm::vec3 kButtonA{0.6f, 1.2f, 1.0f};
+constexpr glm::vec3 kButtonB{-0.6f, 1.2f, 1.0f};
+
+struct RangeCase {
+  glm::vec3 offset;  // of the hand from the button
+  bool pointing;
+};
+
+TEST_F(VRButtonPointingTest, AHandPointsOnlyWhenStrictlyCloserThanThePointingRange) {
+  const RangeCase cases[] = {
+      {{0.5f, 0, 0}, false}, {{0, 0, -0.5f}, false}, {{0.4999f, 0, 0}, true}, {{0, 0, 0}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset x " << c.offset.x << " z " << c.offset.z);
+    ResetInteraction();
+    LoadButtons({{"A", kButtonA}});
+    ButtonNamed("A").pointingRange = 0.5f;
+    MoveHand(R, kButtonA + c.offset);
+    EXPECT_EQ(Pose(R), c.pointing ? "Pointing" : "Default");
+    EXPECT_EQ(VRButton::rightHandIsPointing, c.pointing);
+    EXPECT_EQ(Pose(L), "Default");
+  }
+}
+
+TEST_F(VRButtonPointingTest, AHandThatLeavesReturnsToDefault0_05SecondsLater) {
+  LoadButtons({{"A", kButtonA}});
+  MoveHand(L, kButtonA);
+  ASSERT_EQ(Pose(L), "Pointing");
+  MoveHand(L, testkit::RestPosition(L));  // leaves at t
+  EXPECT_FALSE(VRButton::leftHandIsPointing);
+  Frames(2);  // t + 0.04
+  EXPECT_EQ(Pose(L), "Pointing");
+  Frames(1);  // t + 0.06
+  EXPECT_EQ(Pose(L), "Default");
+}
+
+struct TwoButtonCase {
+  const char* what;
+  bool aFirst;       // A's frame update runs before B's
+  bool intoOther;    // the hand goes from A's range straight into B's; else away from both
+  const char* pose;  // 0.1 s later
+};
+
+TEST_F(VRButtonPointingTest, AHandGoingStraightFromOneButtonToAnotherKeepsPointingInEitherUpdateOrder) {
+  const TwoButtonCase cases[] = {
+      {"A updates first, into B", true, true, "Pointing"},
+      {"B updates first, into B", false, true, "Pointing"},
+      {"A updates first, away", true, false, "Default"},
+      {"B updates first, away", false, false, "Default"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetInteraction();
+    if (c.aFirst) {
+      LoadButtons({{"A", kButtonA}, {"B", kButtonB}});
+    } else {
+      LoadButtons({{"B", kButtonB}, {"A", kButtonA}});
+    }
+    MoveHand(R, kButtonA);
+    MoveHand(R, c.intoOther ? kButtonB : testkit::RestPosition(R));
+    for (int frame = 1; frame <= 5; ++frame) {
+      Frames(1);
+      if (c.intoOther) {
+        EXPECT_EQ(Pose(R), "Pointing") << "at the end of frame " << frame;
+      }
+    }
+    EXPECT_EQ(Pose(R), c.pose);
+    EXPECT_EQ(VRButton::rightHandIsPointing, c.intoOther);
+  }
+}
+
+TEST_F(VRButtonPointingTest, AButtonThatMayNotMoveTheRightHandLeavesItsPoseAloneButTakesItsPress) {
+  LoadButtons({{"A", kButtonA}});
+  VRButton& a = ButtonNamed("A");
+  a.allowPointingOfRightHand = false;
+  MoveHand(R, kButtonA);
+  EXPECT_EQ(Pose(R), "Default");
+  EXPECT_FALSE(VRButton::rightHandIsPointing);
+  rig.controller->SetDefaultPoseOverride(R, "Pointing");  // as another writer would
+  MoveHand(R, testkit::RestPosition(R));
+  Seconds(0.1);
+  EXPECT_EQ(Pose(R), "Pointing");  // no stop routine wrote "Default"
+  MoveHand(L, kButtonA);
+  EXPECT_EQ(Pose(L), "Pointing");  // the left hand is still allowed
+
+  rig.root->Add<GrabbableObjectCounter>();
+  TouchWith(R, a.object());
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:pressed"}));
+  EXPECT_EQ(Haptics().at(0).hand, R);
+}
+
+TEST_F(VRButtonPointingTest, AButtonDeactivatedWhileAHandPointsLeavesThePoseToOtherWriters) {
+  LoadButtons({{"A", kButtonA}});
+  MoveHand(R, kButtonA);
+  MoveHand(R, testkit::RestPosition(R));  // the stop routine waits
+  ButtonNamed("A").object().SetActive(false);
+  Seconds(0.1);
+  EXPECT_EQ(Pose(R), "Pointing");
+}
+
+}  // namespace
