@@ -95,21 +95,24 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
   const vr::Grabber* grabber = tip->grabber.Get();
   if (grabber == nullptr || vr::LocalAvatar::Of(scene()) == nullptr) return;
   const HandSide hand = grabber->side;
-  if (auto* input = scene().FindActive<vr::ControllerInput>())
-    input->SendHapticClick(hand, "click", 1.0f, 0.05f, true);
+  if (auto* input = scene().FindActive<vr::ControllerInput>()) {
+    input->SendHapticClick(hand, kClickClip, 1.0f, 0.05f, true);  // sent whatever follows
+  }
   if (!interactable) return;
-  if (hand == HandSide::Right ? GrabbableObjectCounter::grabbingRight : GrabbableObjectCounter::grabbingLeft)
-    return;
+  const bool holding =
+      hand == HandSide::Right ? GrabbableObjectCounter::grabbingRight : GrabbableObjectCounter::grabbingLeft;
+  if (holding) return;
   onPressed.Invoke();
   StartCooldown();
 }
 
 // The cooldown routine ends with the button's object, which would leave a button hidden during its cooldown
-// deaf for good once shown again. So a cooldown whose routine is gone ends by the press time instead: 0.3 s
-// of play time after the press, as with the routine.
+// deaf for good once shown again. So once the routine is gone the cooldown ends by the press time: 0.3 s of
+// play time after the press, as with the routine. While the routine runs it alone ends the cooldown; else it
+// would clear the cooldown of a press accepted in the frame it resumes.
 bool VRButton::CoolingDown() {
-  if (pressCooldown && !engine().routines().IsRunning(cooldownRoutine) &&
-      engine().timeMicros() - pressMicros >= engine::Wait(kCooldownSeconds).micros) {
+  if (pressCooldown && !engine().routines().IsRunning(cooldownRoutine_) &&
+      engine().timeMicros() - pressMicros_ >= engine::Wait(kCooldownSeconds).micros) {
     pressCooldown = false;
   }
   return pressCooldown;
@@ -117,9 +120,9 @@ bool VRButton::CoolingDown() {
 
 void VRButton::StartCooldown() {
   pressCooldown = true;
-  pressMicros = engine().timeMicros();
+  pressMicros_ = engine().timeMicros();
   // A listener may have hidden the button; a routine cannot start on an inactive object.
-  cooldownRoutine = object().activeInHierarchy() ? StartRoutine(ButtonPressCooldown()) : 0;
+  cooldownRoutine_ = object().activeInHierarchy() ? StartRoutine(ButtonPressCooldown()) : 0;
 }
 
 engine::Routine VRButton::ButtonPressCooldown() {

@@ -28,6 +28,7 @@ class VRButton final : public engine::Script {
  public:
   static constexpr double kCooldownSeconds = 0.3;
   static constexpr double kStopPointingSeconds = 0.05;
+  static constexpr const char* kClickClip = "click";  // the haptic clip of a touch
 
   bool interactable = true;      // a press calls the listeners only while set
   bool currentlyActive = false;  // read by no behaviour
@@ -73,8 +74,8 @@ class VRButton final : public engine::Script {
   bool isLeftHandInsideBox = false;
   bool wasRightHandInsideBox = false;
   bool wasLeftHandInsideBox = false;
-  std::int64_t pressMicros = 0;  // play time of the last accepted press
-  engine::RoutineId cooldownRoutine = 0;
+  std::int64_t pressMicros_ = 0;  // play time of the last accepted press
+  engine::RoutineId cooldownRoutine_ = 0;
 };
 
 }  // namespace interaction

@@ -19,15 +19,9 @@ using vr::HandSide;
 constexpr HandSide R = HandSide::Right;
 constexpr HandSide L = HandSide::Left;
 
-// A push button: renderer and trigger box of 5 cm, and the VRButton. Its listeners record into `calls`.
+// A push button whose listeners record "<name>:pressed" into `calls`.
 VRButton& AddButton(engine::Scene& scene, const char* name, glm::vec3 at, std::vector<std::string>& calls) {
-  engine::SceneObject& o = scene.CreateObject(name);
-  o.SetLocalPosition(at);
-  o.Add<engine::Renderer>().boundsSize = glm::vec3(0.05f);
-  auto& box = o.Add<engine::BoxCollider>();
-  box.size = glm::vec3(0.05f);
-  box.isTrigger = true;
-  auto& button = o.Add<VRButton>();
+  VRButton& button = testkit::AddPushButton(scene, name, at);
   button.onPressed.Add([&calls, name] { calls.push_back(std::string(name) + ":pressed"); });
   return button;
 }
@@ -68,7 +62,7 @@ TEST_F(VRButtonTest, AFingerTipPressClicksThatHandAndCallsTheListenersInTheBound
   EXPECT_EQ(click.amplitude, 1.0f);
   EXPECT_EQ(click.duration, 0.05f);
   EXPECT_TRUE(click.mixed);
-  EXPECT_FALSE(click.clip.empty());
+  EXPECT_EQ(click.clip, VRButton::kClickClip);
 }
 
 struct GateCase {
