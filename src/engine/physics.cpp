@@ -96,8 +96,10 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::DetectNewContacts(Scene& scene)
       if (!a->isTrigger && !b->isTrigger) continue;
       if (&a->object() == &b->object()) continue;
       if (!Overlaps(*a, *b)) continue;
-      auto k = std::minmax(key(a), key(b));
-      now.emplace_back(k.first, k.second);
+      // Keys by value: std::minmax of temporaries would hand back dangling references.
+      const std::uint64_t ka = key(a);
+      const std::uint64_t kb = key(b);
+      now.emplace_back(std::min(ka, kb), std::max(ka, kb));
       if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) fresh.push_back({a, b});
     }
   }
