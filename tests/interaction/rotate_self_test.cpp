@@ -116,9 +116,9 @@ TEST_F(RotateSelfTest, ResetRotationBeforeTheStartKeepsTheCurrentRotation) {
   engine.RegisterScene(0, [](engine::Scene& scene) {
     engine::SceneObject& parent = scene.CreateObject("Figure");
     parent.SetActive(false);
-    engine::SceneObject& part = scene.CreateObject("Wheel", &parent);
-    part.SetLocalRotation(kStart);
-    auto& spinner = part.Add<RotateSelf>();
+    engine::SceneObject& wheel = scene.CreateObject("Wheel", &parent);
+    wheel.SetLocalRotation(kStart);
+    auto& spinner = wheel.Add<RotateSelf>();
     spinner.rotationAxis = "Z";
     spinner.rotationSpeed = 90.0f;
     spinner.active = true;

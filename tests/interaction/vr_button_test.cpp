@@ -89,9 +89,19 @@ TEST_F(VRButtonTest, ThePressGateDecidesClickListenersAndCooldown) {
        0, 0, 1},
       {"a finger tip without a grabber", [&] { rig.fingerTips[1]->Get<vr::FingerTip>()->grabber.Reset(); }, 0,
        0, 0},
-      {"out of the view cone", [&] { button->useViewAngle = true, button->angle = 10.0f; }, 0, 0, 0},
+      {"out of the view cone",
+       [&] {
+         button->useViewAngle = true;
+         button->angle = 10.0f;
+       },
+       0, 0, 0},
       {"out of an unused view cone", [&] { button->angle = 10.0f; }, 1, 1, 1},
-      {"inside the view cone", [&] { button->useViewAngle = true, button->angle = 60.0f; }, 1, 1, 1},
+      {"inside the view cone",
+       [&] {
+         button->useViewAngle = true;
+         button->angle = 60.0f;
+       },
+       1, 1, 1},
       {"outside the view frustum",
        [&] {
          player.Look(testkit::kHeadPosition, {0, 0, -1});
