@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/handle.hpp"
+#include "engine/physics.hpp"
+#include "engine/script.hpp"
+
+namespace vr {
+class AvatarController;
+}
+
+namespace interaction {
+
+// A pointing zone for both hands: a hand bone inside the box points, one outside shows "Default". Writes both
+// hands' poses every frame, so it decides them in frames where it updates after the push buttons.
+class ButtonPointer final : public engine::Script {
+ public:
+  engine::Handle<engine::BoxCollider> handPosValid;  // the zone
+
+  // The hand bone is inside the zone; written every frame.
+  static inline bool rightHandPointing = false;
+  static inline bool leftHandPointing = false;
+
+  static void ResetForTests() { rightHandPointing = leftHandPointing = false; }
+
+ protected:
+  // See the lifecycle block in engine/script.hpp.
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  engine::Handle<vr::AvatarController> avatarController;
+};
+
+}  // namespace interaction

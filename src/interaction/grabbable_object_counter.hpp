@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/event.hpp"
+#include "engine/handle.hpp"
+#include "engine/script.hpp"
+
+namespace vr {
+class GrabManager;
+class Grabbable;
+struct GrabEvent;
+}  // namespace vr
+
+namespace interaction {
+
+// Keeps, for the whole process, which grabbable objects the hands hold and which stand on an anchor, and
+// whether each hand holds something; learns it all from the grab manager's events. The scene attaches it to
+// the local avatar's object.
+class GrabbableObjectCounter final : public engine::Script {
+ public:
+  // Objects held, one entry per grab (an object held by two hands stands here twice). Never replaced.
+  static inline std::vector<engine::Handle<vr::Grabbable>> grabbedObjects;
+  // Objects standing on a placement anchor, one entry per placement. Never replaced.
+  static inline std::vector<engine::Handle<vr::Grabbable>> placedObjects;
+  static inline bool grabbingRight = false;
+  static inline bool grabbingLeft = false;
+
+  // Held objects as this instance counted them; never below 0.
+  int grabbedObjectsCounter = 0;
+
+  // For the reset of the run: both lists emptied in place, both flags false. Instance counters keep theirs.
+  static void ClearProcessWideValues();
+  static void ResetForTests() { ClearProcessWideValues(); }
+
+ protected:
+  // See the lifecycle block in engine/script.hpp.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void GrabManager_Grabbed(vr::GrabManager& sender, const vr::GrabEvent& e);
+  void GrabManager_Released(vr::GrabManager& sender, const vr::GrabEvent& e);
+  void GrabManager_Placed(vr::GrabManager& sender, const vr::GrabEvent& e);
+  void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
+  void Uncount();
+
+  engine::Handle<vr::GrabManager> grabManager_;
+  std::array<engine::ListenerId, 4> listeners_{};  // grabbed, released, placed, removed
+};
+
+}  // namespace interaction

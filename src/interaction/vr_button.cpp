@@ -1,0 +1,133 @@
+#include "interaction/vr_button.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/renderer.hpp"
+#include "interaction/grabbable_object_counter.hpp"
+#include "vr/avatar.hpp"
+#include "vr/controller_input.hpp"
+#include "vr/grabber.hpp"
+
+namespace interaction {
+
+using vr::HandSide;
+
+void VRButton::OnStart() {
+  vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  avatarController = avatar != nullptr ? avatar->controller() : nullptr;
+}
+
+void VRButton::OnFrame() {
+  HandPosCheck();
+  const engine::Camera* camera = scene().MainCamera();
+  isVisible = IsVisibleFromCamera(camera);
+  isInAngle = IsLookingAtObject(camera, angle);
+}
+
+void VRButton::HandPosCheck() {
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  if (avatar == nullptr) return;
+  // Both hands are measured before any pose is written.
+  isRightHandInsideBox = IsHandInside(*avatar, HandSide::Right);
+  isLeftHandInsideBox = IsHandInside(*avatar, HandSide::Left);
+  UpdatePointing(HandSide::Right, isRightHandInsideBox, wasRightHandInsideBox, allowPointingOfRightHand);
+  UpdatePointing(HandSide::Left, isLeftHandInsideBox, wasLeftHandInsideBox, allowPointingOfLeftHand);
+  wasRightHandInsideBox = isRightHandInsideBox;
+  wasLeftHandInsideBox = isLeftHandInsideBox;
+}
+
+bool VRButton::IsHandInside(const vr::LocalAvatar& avatar, HandSide side) const {
+  const engine::SceneObject* bone = avatar.HandBone(side);
+  return bone != nullptr && glm::distance(bone->position(), object().position()) < pointingRange;
+}
+
+void VRButton::UpdatePointing(HandSide side, bool inside, bool wasInside, bool allowed) {
+  if (!allowed) return;
+  if (inside) {
+    SetPose(side, "Pointing");
+    (side == HandSide::Right ? rightHandIsPointing : leftHandIsPointing) = true;
+  } else if (wasInside) {
+    StartRoutine(side == HandSide::Right ? StopPointingRight() : StopPointingLeft());
+  }
+}
+
+engine::Routine VRButton::StopPointingRight() { return StopPointing(HandSide::Right); }
+engine::Routine VRButton::StopPointingLeft() { return StopPointing(HandSide::Left); }
+
+engine::Routine VRButton::StopPointing(HandSide side) {
+  bool& pointing = side == HandSide::Right ? rightHandIsPointing : leftHandIsPointing;
+  pointing = false;
+  co_await engine::Wait(kStopPointingSeconds);
+  // Another button that took the hand in the meantime has set the flag again and keeps the pose.
+  if (!pointing) SetPose(side, "Default");
+}
+
+void VRButton::SetPose(HandSide side, const char* pose) {
+  if (vr::AvatarController* c = avatarController.Get()) c->SetDefaultPoseOverride(side, pose);
+}
+
+bool VRButton::IsVisibleFromCamera(const engine::Camera* camera) const {
+  const auto* renderer = object().Get<engine::Renderer>();
+  if (camera == nullptr || renderer == nullptr) return false;
+  return engine::TestPlanesBounds(camera->FrustumPlanes(), renderer->WorldBounds());
+}
+
+bool VRButton::IsLookingAtObject(const engine::Camera* camera, float tolerance) const {
+  if (camera == nullptr) return false;
+  const glm::vec3 v = object().position() - camera->position();
+  const glm::vec3 f = camera->forward();
+  const float root = std::sqrt(glm::dot(v, v) * glm::dot(f, f));
+  const float degrees =
+      root < 1e-15f ? 0.0f : std::acos(std::clamp(glm::dot(v, f) / root, -1.0f, 1.0f)) * 57.29578f;
+  // `angle` is the cone's full opening; the boundary is inside.
+  return degrees <= tolerance * 0.5f;
+}
+
+void VRButton::OnTriggerContact(engine::Collider& other) {
+  presser = &other.object();
+  const auto* tip = other.object().Get<vr::FingerTip>();
+  if (tip == nullptr || CoolingDown() || (useViewAngle && !isInAngle) || !isVisible) return;
+  const vr::Grabber* grabber = tip->grabber.Get();
+  if (grabber == nullptr || vr::LocalAvatar::Of(scene()) == nullptr) return;
+  const HandSide hand = grabber->side;
+  if (auto* input = scene().FindActive<vr::ControllerInput>()) {
+    input->SendHapticClick(hand, kClickClip, 1.0f, 0.05f, true);  // sent whatever follows
+  }
+  if (!interactable) return;
+  const bool holding =
+      hand == HandSide::Right ? GrabbableObjectCounter::grabbingRight : GrabbableObjectCounter::grabbingLeft;
+  if (holding) return;
+  onPressed.Invoke();
+  StartCooldown();
+}
+
+// The cooldown routine ends with the button's object, which would leave a button hidden during its cooldown
+// deaf for good once shown again. So once the routine is gone the cooldown ends by the press time: 0.3 s of
+// play time after the press, as with the routine. While the routine runs it alone ends the cooldown; else it
+// would clear the cooldown of a press accepted in the frame it resumes.
+bool VRButton::CoolingDown() {
+  if (pressCooldown && !engine().routines().IsRunning(cooldownRoutine_) &&
+      engine().timeMicros() - pressMicros_ >= engine::Wait(kCooldownSeconds).micros) {
+    pressCooldown = false;
+  }
+  return pressCooldown;
+}
+
+void VRButton::StartCooldown() {
+  pressCooldown = true;
+  pressMicros_ = engine().timeMicros();
+  // A listener may have hidden the button; a routine cannot start on an inactive object.
+  cooldownRoutine_ = object().activeInHierarchy() ? StartRoutine(ButtonPressCooldown()) : 0;
+}
+
+engine::Routine VRButton::ButtonPressCooldown() {
+  co_await engine::Wait(kCooldownSeconds);
+  pressCooldown = false;
+}
+
+}  // namespace interaction

@@ -1,0 +1,23 @@
+#include "interaction/watch_pointer.hpp"
+
+#include "vr/avatar.hpp"
+
+namespace interaction {
+
+void WatchPointer::OnStart() {
+  vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  avatarController = avatar != nullptr ? avatar->controller() : nullptr;
+}
+
+void WatchPointer::OnFrame() {
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  const engine::SphereCollider* zone = handPosValid.Get();
+  if (avatar == nullptr || zone == nullptr) return;
+  const engine::SceneObject* bone = avatar->HandBone(vr::HandSide::Right);
+  if (bone == nullptr || !zone->ContainsPoint(bone->position())) return;
+  if (vr::AvatarController* c = avatarController.Get())
+    c->SetDefaultPoseOverride(vr::HandSide::Right, "Pointing");
+  rightHandPointing = true;
+}
+
+}  // namespace interaction

@@ -1,0 +1,36 @@
+#include "engine/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.hpp"
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f);
+  EXPECT_NEAR(a.y, b.y, 1e-5f);
+  EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST(Renderer, WorldBoundsEncloseTheLocalBoxAfterParentScaleTurnAndOffset) {
+  engine::Engine e;
+  e.RegisterScene(0, [](engine::Scene& scene) {
+    engine::SceneObject& parent = scene.CreateObject("Parent");
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalScale({2, 2, 2});
+    engine::SceneObject& child = scene.CreateObject("Child", &parent);
+    child.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    auto& r = child.Add<engine::Renderer>();
+    r.boundsCenter = {0.5f, 0, 0};
+    r.boundsSize = {1, 0.2f, 0.4f};
+  });
+  e.LoadSceneNow(0);
+  const engine::Bounds b = e.scene().Find("Child")->Get<engine::Renderer>()->WorldBounds();
+  // Local x (0..1) turns onto +y and doubles: y from 2 to 4; local y (+-0.1) onto -x: x 1 +- 0.2.
+  ExpectNear(b.min, {0.8f, 2.0f, 2.6f});
+  ExpectNear(b.max, {1.2f, 4.0f, 3.4f});
+}
+
+}  // namespace
