@@ -7,6 +7,7 @@
 #include "engine/physics.hpp"
 #include "engine/test_scene.hpp"
 #include "vr/avatar.hpp"
+#include "vr/avatar_fixture.hpp"
 #include "vr/camera_fade.hpp"
 #include "vr/controller_input.hpp"
 #include "vr/grab_manager.hpp"
@@ -16,8 +17,8 @@
 
 namespace testing_support {
 
-// A scene with the local avatar (head camera, two hands with grabbers and finger tips), the grab manager
-// and a camera fade, plus a player driver. Extra content comes from `build`.
+// The avatar of testkit::BuildAvatar with a camera fade, and a player driver, in a scene whose extra content
+// comes from `build`.
 struct VrScene {
   engine::Engine engine;
   vr::PlayerDriver driver{engine};
@@ -37,27 +38,12 @@ struct VrScene {
   }
 
   void BuildAvatar(engine::Scene& s) {
-    engine::SceneObject& root = s.CreateObject("Avatar");
-    avatar = &root.Add<vr::LocalAvatar>();
-    root.Add<vr::AvatarController>();
-    input = &root.Add<vr::ControllerInput>();
-    grabs = &root.Add<vr::GrabManager>();
-    fade = &root.Add<vr::CameraFade>();
-    engine::SceneObject& head = s.CreateObject("Head", &root);
-    head.SetTag("MainCamera");
-    head.SetLocalPosition({0, 1.6f, 0});
-    camera = &head.Add<engine::Camera>();
-    avatar->head = &head;
-    for (vr::HandSide side : {vr::HandSide::Left, vr::HandSide::Right}) {
-      engine::SceneObject& hand = s.CreateObject(std::string(vr::HandName(side)) + "Hand", &root);
-      hand.SetLocalPosition({side == vr::HandSide::Left ? -5.0f : 5.0f, 1.0f, 0.0f});  // far from everything
-      auto& grabber = hand.Add<vr::Grabber>(side);
-      engine::SceneObject& tip = s.CreateObject("IndexTip", &hand);
-      tip.SetLocalPosition({0, 0, 0.1f});
-      tip.Add<engine::SphereCollider>().radius = 0.01f;
-      tip.Add<vr::FingerTip>().grabber = &grabber;
-      (side == vr::HandSide::Left ? avatar->leftHand : avatar->rightHand) = &hand;
-    }
+    const testkit::AvatarRig rig = testkit::BuildAvatar(s);
+    avatar = rig.avatar.Get();
+    grabs = rig.grabManager.Get();
+    input = rig.input.Get();
+    camera = rig.camera.Get();
+    fade = &rig.root->Add<vr::CameraFade>();
   }
 
   engine::Scene& scene() { return engine.scene(); }
