@@ -90,8 +90,8 @@ class EnergyScene : public ::testing::Test {
     driver_.LetGo(vr::HandSide::Right);
     Frame();
   }
-  SceneObject& Anchor(const std::string& tag) {
-    SceneObject* o = engine_.scene().Find("Anchor " + tag);
+  SceneObject& Anchor(const std::string& tag, int index = 0) {
+    SceneObject* o = engine_.scene().Find("Anchor " + tag + " " + std::to_string(index));
     EXPECT_NE(o, nullptr) << tag;
     return *o;
   }
@@ -160,9 +160,14 @@ class EnergyScene : public ::testing::Test {
     player.endBehaviour = options_.dayEnd;
     day_ = &player;
 
-    for (size_t i = 0; i < 4; ++i)
-      AddAnchor(scene, kRoofTags[i], glm::vec3(static_cast<float>(i) * 2.0f, 0, 5));
-    AddAnchor(scene, "Ladestation", glm::vec3(10.0f, 0, 5));
+    // Three anchors per roof side, one for the charging station.
+    for (size_t i = 0; i < 4; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        AddAnchor(scene, kRoofTags[i], k,
+                  glm::vec3(static_cast<float>(i) * 2.0f, 0, 5.0f + static_cast<float>(k)));
+      }
+    }
+    AddAnchor(scene, "Ladestation", 0, glm::vec3(10.0f, 0, 5));
     for (int i = 0; i < options_.panels; ++i) {
       SceneObject& panel = scene.CreateObject("Panel " + std::to_string(i));
       panel.SetLocalPosition({static_cast<float>(i) * 2.0f, 0.0f, 0.0f});
@@ -184,8 +189,8 @@ class EnergyScene : public ::testing::Test {
     if (options_.displays) BuildDisplays(scene, house, em);
   }
 
-  void AddAnchor(engine::Scene& scene, const std::string& tag, const glm::vec3& position) {
-    SceneObject& anchor = scene.CreateObject("Anchor " + tag);
+  void AddAnchor(engine::Scene& scene, const std::string& tag, int index, const glm::vec3& position) {
+    SceneObject& anchor = scene.CreateObject("Anchor " + tag + " " + std::to_string(index));
     anchor.SetTag(tag);
     anchor.SetLocalPosition(position);
     anchor.Add<vr::PlacementAnchor>();
