@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct SceneOptions {
   bool displays = true;  // bars, texts, lid, devices, lamps and the line display
   int panels = 8;
   size_t lamps = 6;
-  float transitionDuration = 1.0f;  // all three bars
+  float transitionDuration = 1.0f;                      // all three bars
+  std::function<void(engine::Scene&)> extra = nullptr;  // more scene content, built last
 };
 
 class EnergyScene : public ::testing::Test {
@@ -187,8 +189,10 @@ class EnergyScene : public ::testing::Test {
     em.batteryCapacity = 5.0f;
     em.daytimeCircleTimeline = &player;
     if (options_.displays) BuildDisplays(scene, house, em);
+    if (options_.extra) options_.extra(scene);
   }
 
+ protected:
   void AddAnchor(engine::Scene& scene, const std::string& tag, int index, const glm::vec3& position) {
     SceneObject& anchor = scene.CreateObject("Anchor " + tag + " " + std::to_string(index));
     anchor.SetTag(tag);
