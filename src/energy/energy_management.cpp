@@ -41,29 +41,32 @@ void EnergyManagement::OnDisable() { grabEvents_.Unsubscribe(); }
 
 void EnergyManagement::OnFrame() {
   engine::TimelinePlayer* timeline = Need(daytimeCircleTimeline, "daytimeCircleTimeline");
+  // A stopped player reports paused at time 0, so a stop after hour 0 counts as an hour change.
   if (timeline != nullptr && (timeline->state() == engine::TimelinePlayer::State::Playing ||
                               timeline->state() == engine::TimelinePlayer::State::Paused)) {
-    // A stopped player reports paused at time 0, so a stop after hour 0 counts as an hour change.
-    const auto time = static_cast<float>(timeline->time());
-    const auto duration = static_cast<float>(timeline->duration);
-    const float hourLength = duration / 24.0f;
-    if (hourLength > 0.0f) {
-      const int hour = static_cast<int>(std::floor(time / hourLength));
-      if (static_cast<float>(hour) != lastInterval) {
-        SolarProduction();
-        EnergyHandlingFixed();
-        if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColoring();
-        lastInterval = static_cast<float>(hour);
-      }
-    } else {
-      ReportMissing("daytimeCircleTimeline.duration");
-    }
-    if (StoryFlags::solarPanelsConnected) GreenEnergySupply();
+    StepOnHourChange(*timeline);                                // the balance, once per simulated hour
+    if (StoryFlags::solarPanelsConnected) GreenEnergySupply();  // loads recoloured every frame
   }
-  ExcessHandling();
+  ExcessHandling();  // every frame, whatever the timeline does
 }
 
 // --- the hourly step
+
+void EnergyManagement::StepOnHourChange(const engine::TimelinePlayer& timeline) {
+  const auto time = static_cast<float>(timeline.time());
+  const auto duration = static_cast<float>(timeline.duration);
+  const float hourLength = duration / 24.0f;
+  if (!(hourLength > 0.0f)) {
+    ReportMissing("daytimeCircleTimeline.duration");
+    return;
+  }
+  const int hour = static_cast<int>(std::floor(time / hourLength));
+  if (static_cast<float>(hour) == lastInterval) return;
+  SolarProduction();
+  EnergyHandlingFixed();
+  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColoring();
+  lastInterval = static_cast<float>(hour);
+}
 
 void EnergyManagement::SolarProduction() {
   const auto nN = static_cast<float>(modulesNorth.size());
@@ -174,17 +177,18 @@ void EnergyManagement::GrabManager_Placed(vr::GrabManager& /*sender*/, const vr:
     if (SideProducesNow(*side)) ActivateSingleObjectParticles(&panel->object(), true);
     placedModules += 1.0f;
   } else if (anchor->tag() == "Ladestation") {
-    for (const auto* field : {&carChargeIndexKWH, &carChargeIndexPercent}) {
-      engine::TextLabel* label =
-          Need(*field, field == &carChargeIndexKWH ? "carChargeIndexKWH" : "carChargeIndexPercent");
-      if (label == nullptr) continue;
-      if (engine::SceneObject* parent = label->object().parent()) {
-        parent->SetActive(true);
-      } else {
-        engine().log().Error("EnergyManagement: the car charge text '" + label->object().name() +
-                             "' has no parent to show");
-      }
-    }
+    ShowParentOf(carChargeIndexKWH, "carChargeIndexKWH");
+    ShowParentOf(carChargeIndexPercent, "carChargeIndexPercent");
+  }
+}
+
+void EnergyManagement::ShowParentOf(const engine::Handle<engine::TextLabel>& label, const char* field) {
+  engine::TextLabel* l = Need(label, field);
+  if (l == nullptr) return;
+  if (engine::SceneObject* parent = l->object().parent()) {
+    parent->SetActive(true);
+  } else {
+    engine().log().Error(std::string("EnergyManagement: ") + field + " has no parent to show");
   }
 }
 

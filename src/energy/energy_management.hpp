@@ -132,6 +132,7 @@ class EnergyManagement : public engine::Script {
   using BarUpdate = void (EnergyManagement::*)(float);
 
   // --- balance
+  void StepOnHourChange(const engine::TimelinePlayer& timeline);
   void SolarProduction();
   void EnergyHandlingFixed();
   void ExcessHandling();
@@ -139,6 +140,7 @@ class EnergyManagement : public engine::Script {
   void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
   ObjectList* RoofSide(const std::string& anchorTag);
   bool SideProducesNow(const ObjectList& side) const;
+  void ShowParentOf(const engine::Handle<engine::TextLabel>& label, const char* field);
 
   // --- displays
   void CollectMeshRenderersRecursively(engine::SceneObject& object, RendererList& list);

@@ -625,5 +625,36 @@ TEST_F(EnergyBalance, TheBalanceRunsOnPlainValuesWithoutDisplays) {
   EXPECT_TRUE(engine_.log().Contains("EnergyManagement: productionText is not set"));
 }
 
+struct NoDayCase {
+  const char* name;
+  std::function<void(EnergyManagement&)> configure;
+  const char* error;
+};
+
+void PrintTo(const NoDayCase& c, std::ostream* os) { *os << c.name; }
+
+class NoDay : public EnergyScene, public ::testing::WithParamInterface<NoDayCase> {};
+
+// Without a usable day timeline there is no hourly step, but the grid flags still follow every frame.
+TEST_P(NoDay, OnlyTheFrameFollowUpRuns) {
+  Load({}, GetParam().configure);
+  Em().production = 2.0f;
+  Em().usage = 1.0f;
+  Frames(50);
+  EXPECT_EQ(Steps(), 0u);
+  EXPECT_TRUE(Em().outsideConnectionActiveIn);
+  EXPECT_TRUE(Em().outsideConnectionActiveOut);
+  EXPECT_THAT(Errors(), ElementsAre(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnergyManagement, NoDay,
+    ::testing::Values(NoDayCase{"Missing", [](EnergyManagement& em) { em.daytimeCircleTimeline.Reset(); },
+                                "EnergyManagement: daytimeCircleTimeline is not set"},
+                      NoDayCase{"ZeroDuration",
+                                [](EnergyManagement& em) { em.daytimeCircleTimeline->duration = 0; },
+                                "EnergyManagement: daytimeCircleTimeline.duration is not set"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace energy_test
