@@ -6,7 +6,6 @@
 #include "energy/energy_management.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
-#include "story/story_flags.hpp"
 
 namespace energy {
 
