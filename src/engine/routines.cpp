@@ -1,6 +1,7 @@
 #include "engine/routines.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/engine.hpp"
 #include "engine/script.hpp"
@@ -90,11 +91,8 @@ void Routines::SuspendFor(RoutineId id, std::int64_t micros) {
 void Routines::SuspendFrame(RoutineId id) { SuspendFor(id, 0); }
 
 void Routines::ResumeReady() {
-  struct Ready {
-    std::uint64_t order;
-    RoutineId id;
-  };
-  std::vector<Ready> ready;
+  std::vector<Ready>& ready = ready_;
+  assert(ready.empty() && "ResumeReady runs once per frame and never inside a routine step");
   for (const auto& e : entries_) {
     if (e.waiting && !e.stopped && e.waitFrame < engine_.frameCount() &&
         e.resumeAtMicros <= engine_.timeMicros()) {
@@ -108,6 +106,7 @@ void Routines::ResumeReady() {
     if (e == nullptr || e->stopped || !e->waiting || e->waitOrder != r.order) continue;
     Step(r.id);
   }
+  ready.clear();
 }
 
 Routines::Entry* Routines::Find(RoutineId id) {

@@ -53,8 +53,14 @@ class Routines {
   void Step(RoutineId id);
   void Erase(RoutineId id);
 
+  struct Ready {
+    std::uint64_t order;
+    RoutineId id;
+  };
+
   Engine& engine_;
   std::vector<Entry> entries_;  // in start order
+  std::vector<Ready> ready_;    // kept between passes so that resuming allocates nothing once warm
   RoutineId nextId_ = 1;
   std::uint64_t nextWaitOrder_ = 1;
 };

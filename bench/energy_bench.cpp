@@ -1,0 +1,225 @@
+// The cost of one frame of the energy balance while a day runs: the house with every display, all devices
+// and lamps on, panels on every roof side, green supply on. Allocations are counted by a global operator new
+// and reported per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "energy/energy_management.hpp"
+#include "engine/engine.hpp"
+#include "story/story_flags.hpp"
+#include "vr/grab_manager.hpp"
+
+namespace {
+
+std::size_t allocations = 0;
+
+}  // namespace
+
+// GCC pairs the malloc in the replaced operator new with the free in the replaced delete and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using energy::EnergyManagement;
+using engine::SceneObject;
+
+// The balance with its frame update measured: allocations inside it are counted apart from the engine's.
+class MeasuredEnergyManagement final : public EnergyManagement {
+ public:
+  std::size_t frameAllocations = 0;
+  void Frame() { EnergyManagement::OnFrame(); }
+
+ protected:
+  void OnFrame() override {
+    const std::size_t before = allocations;
+    EnergyManagement::OnFrame();
+    frameAllocations += allocations - before;
+  }
+};
+
+constexpr std::int64_t kFrameMicros = 13889;  // 72 frames per second
+constexpr double kDay = 240.0;                // 10 s per simulated hour
+
+struct House {
+  engine::Material active{"Active"}, green{"Green"}, idle{"Idle"}, lightIdle{"LightIdle"}, glass{"Glass"};
+  engine::Engine engine;
+  engine::Handle<MeasuredEnergyManagement> em;
+  engine::Handle<engine::TimelinePlayer> day;
+
+  House() {
+    engine.RegisterScene(1, [this](engine::Scene& scene) { Build(scene); });
+    engine.LoadSceneNow(1);
+    story::StoryFlags::chargeBatteryActive = true;
+    story::StoryFlags::solarPanelsConnected = true;
+    story::StoryFlags::loadingInfrastructureInstalled = true;
+    engine.Step(kFrameMicros);
+    em->TVActive();
+    em->OvenActive();
+    em->WasherActive();
+    for (int i = 0; i < 6; ++i) em->LightActive(i);
+    em->StopSimulation();
+    em->ResetSimulation();
+    day->Play();
+  }
+  ~House() {
+    story::StoryFlags::ResetForTests();
+    EnergyManagement::ResetForTests();
+  }
+
+  // Hour index as the balance computes it.
+  int HourAt(double time) const {
+    const auto t = static_cast<float>(time);
+    return static_cast<int>(std::floor(t / (static_cast<float>(kDay) / 24.0f)));
+  }
+  bool NextFrameChangesTheHour() const {
+    return HourAt(day->time()) != HourAt(day->time() + static_cast<double>(kFrameMicros) * 1e-6);
+  }
+
+  void Build(engine::Scene& scene) {
+    scene.CreateObject("GrabManager").Add<vr::GrabManager>();
+    auto& timeline = scene.CreateObject("Day").Add<engine::TimelinePlayer>();
+    timeline.duration = kDay;
+    timeline.endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop;
+    day = &timeline;
+
+    SceneObject& house = scene.CreateObject("House");
+    auto& e = house.Add<MeasuredEnergyManagement>();
+    em = &e;
+    timeline.AddSignal(55, engine::Bind<EnergyManagement>(e, &EnergyManagement::Morning));
+    timeline.AddSignal(105, engine::Bind<EnergyManagement>(e, &EnergyManagement::Midday));
+    timeline.AddSignal(145, engine::Bind<EnergyManagement>(e, &EnergyManagement::Afternoon));
+    timeline.AddSignal(195, engine::Bind<EnergyManagement>(e, &EnergyManagement::Night));
+    e.daytimeCircleTimeline = &timeline;
+    e._lineController = &scene.CreateObject("Lines").Add<energy::LineController>();
+    e.usageTV = 0.37f;
+    e.usageWasher = 1.13f;
+    e.usageOven = 2.09f;
+    e.usageLight = 0.27f;
+    e.produceSolar = 0.93f;
+    e.batteryCapacity = 5.0f;
+    e.transitionDurationProduction = e.transitionDurationUsage = e.transitionDurationCharge = 1.0f;
+    e.productionIndex = &scene.CreateObject("ProductionBar", &house);
+    e.usageIndex = &scene.CreateObject("UsageBar", &house);
+    e.chargeIndex = &scene.CreateObject("ChargeBar", &house);
+    e.productionText = &scene.CreateObject("ProductionText", &house).Add<engine::TextLabel>();
+    e.usageText = &scene.CreateObject("UsageText", &house).Add<engine::TextLabel>();
+    e.chargeText = &scene.CreateObject("ChargeText", &house).Add<engine::TextLabel>();
+    e.carChargeIndexKWH = &scene.CreateObject("CarKWH", &house).Add<engine::TextLabel>();
+    e.carChargeIndexPercent = &scene.CreateObject("CarPercent", &house).Add<engine::TextLabel>();
+    e.chargeBatteryTop = &scene.CreateObject("BatteryTop", &house).Add<engine::Animator>();
+    e.returnedPower = &scene.CreateObject("ReturnedPower", &house);
+    e.componentActive = &active;
+    e.componentGreenEnergy = &green;
+    e.componentIdle = &idle;
+    e.lightIdle = &lightIdle;
+    for (auto* device : {&e.tv, &e.oven, &e.washer}) {
+      SceneObject& d = scene.CreateObject("Device", &house);
+      for (int part = 0; part < 4; ++part) {
+        scene.CreateObject("Part", &d).Add<engine::Renderer>().SetSharedMaterials({&idle});
+      }
+      *device = &d;
+    }
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& lamp = scene.CreateObject("Lamp", &house);
+      lamp.Add<engine::Renderer>().SetSharedMaterials({&lightIdle, &glass});
+      scene.CreateObject("LightSource", &lamp);
+      e.lights.push_back({&lamp, false});
+    }
+    EnergyManagement::ObjectList* sides[] = {&e.modulesNorth, &e.modulesEast, &e.modulesWest,
+                                             &e.modulesSouth};
+    for (int i = 0; i < 13; ++i) {
+      SceneObject& panel = scene.CreateObject("Panel");
+      scene.CreateObject("Particles", &panel).Add<engine::ParticleEmitter>();
+      sides[i % 4]->emplace_back(&panel);
+    }
+  }
+};
+
+// Whole engine frames within the simulated hours of a running day, bar animations included; the frames that
+// change the hour are stepped outside the timing (see BM_EnergyHourStep). "allocs/frame" counts the whole
+// frame (timeline signals and the lid's recorded close allocate in the platform); "balance allocs/frame" only
+// the balance's frame update.
+void BM_EnergyFrame(benchmark::State& state) {
+  House house;
+  house.engine.Run(60.0, kFrameMicros);  // into the morning
+  std::size_t frames = 0;
+  std::size_t allocated = 0;
+  std::size_t balanceAllocated = 0;
+  for (auto _ : state) {
+    if (house.NextFrameChangesTheHour()) {
+      state.PauseTiming();
+      house.engine.Step(kFrameMicros);
+      state.ResumeTiming();
+      continue;
+    }
+    const std::size_t before = allocations;
+    const std::size_t balanceBefore = house.em->frameAllocations;
+    house.engine.Step(kFrameMicros);
+    allocated += allocations - before;
+    balanceAllocated += house.em->frameAllocations - balanceBefore;
+    ++frames;
+  }
+  if (balanceAllocated > 0) state.SkipWithError("the balance allocated during a frame");
+  const auto perFrame = [&](std::size_t n) {
+    return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
+  };
+  state.counters["allocs/frame"] = perFrame(allocated);
+  state.counters["balance allocs/frame"] = perFrame(balanceAllocated);
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_EnergyFrame);
+
+// The balance's frame update alone, mid-hour while the day plays: state query, hour index, green supply on
+// every device and lamp, battery overflow and grid flags.
+void BM_EnergyBalanceFrame(benchmark::State& state) {
+  House house;
+  house.engine.Run(65.0, kFrameMicros);
+  MeasuredEnergyManagement& em = *house.em;
+  const std::size_t before = allocations;
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    em.Frame();
+    ++frames;
+  }
+  if (allocations != before) state.SkipWithError("the balance allocated during a frame");
+  state.counters["allocs/frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EnergyBalanceFrame);
+
+// The frame in which the hour changes: production, balance, log lines, texts and new bar animations.
+void BM_EnergyHourStep(benchmark::State& state) {
+  House house;
+  house.engine.Run(60.0, kFrameMicros);
+  std::size_t steps = 0;
+  std::size_t allocated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (!house.NextFrameChangesTheHour()) house.engine.Step(kFrameMicros);
+    house.engine.log().Clear();
+    const std::size_t before = allocations;
+    state.ResumeTiming();
+    house.engine.Step(kFrameMicros);
+    allocated += allocations - before;
+    ++steps;
+  }
+  state.counters["allocs/step"] =
+      steps > 0 ? static_cast<double>(allocated) / static_cast<double>(steps) : 0.0;
+}
+BENCHMARK(BM_EnergyHourStep)->Iterations(300);
+
+}  // namespace

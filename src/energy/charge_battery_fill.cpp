@@ -1,0 +1,75 @@
+#include "energy/charge_battery_fill.hpp"
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "vr/grabbable.hpp"
+
+namespace energy {
+
+namespace {
+
+bool OnChargeAnchor(const vr::GrabEvent& e) {
+  const vr::PlacementAnchor* anchor = e.anchor.Get();
+  return anchor != nullptr && anchor->tag() == "SolarPanelAnchor";
+}
+
+}  // namespace
+
+void ChargeBatteryFill::OnEnable() {
+  const engine::Handle<ChargeBatteryFill> self(this);
+  const bool subscribed = grabEvents_.Subscribe(
+      scene(),
+      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
+        if (ChargeBatteryFill* fill = self.Get()) fill->GrabManager_Placed(sender, e);
+      },
+      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
+        if (ChargeBatteryFill* fill = self.Get()) fill->GrabManager_Removed(sender, e);
+      });
+  if (!subscribed) engine().log().Error("ChargeBatteryFill: no grab manager in the scene");
+}
+
+void ChargeBatteryFill::OnDisable() { grabEvents_.Unsubscribe(); }
+
+void ChargeBatteryFill::OnStart() {
+  glm::vec3 scale = object().localScale();
+  scale.y = 0.0f;
+  object().SetLocalScale(scale);
+}
+
+void ChargeBatteryFill::OnFrame() {
+  if (engine::TextLabel* label = chargeText.Get()) {
+    label->text = std::to_string(charge);
+  } else if (!reportedMissingText_) {
+    reportedMissingText_ = true;
+    engine().log().Error("ChargeBatteryFill: chargeText is not set");
+  }
+}
+
+// Kept as designed: a removal at 0 takes the count below 0, and from then on neither handler acts.
+void ChargeBatteryFill::GrabManager_Placed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
+  if (!OnChargeAnchor(e) || charge < 0) return;
+  engine::DevLog& log = engine().log();
+  log.Info("PLACED IN CHARGE ANCHOR - PLUS CHARGE");
+  charge += solarCharge;
+  log.Info(std::to_string(charge));
+  AddToBar(1.0f);
+}
+
+void ChargeBatteryFill::GrabManager_Removed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
+  if (!OnChargeAnchor(e) || charge < 0) return;
+  engine::DevLog& log = engine().log();
+  log.Info("REMOVED FROM CHARGE ANCHOR - MINUS CHARGE");
+  charge -= solarCharge;
+  log.Info(std::to_string(charge));
+  AddToBar(-1.0f);
+}
+
+// One unit per panel, whatever `solarCharge` is.
+void ChargeBatteryFill::AddToBar(float units) {
+  glm::vec3 scale = object().localScale();
+  scale.y += units;
+  object().SetLocalScale(scale);
+}
+
+}  // namespace energy

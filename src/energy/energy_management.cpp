@@ -1,0 +1,313 @@
+#include "energy/energy_management.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/culture.hpp"
+#include "engine/engine.hpp"
+#include "story/story_flags.hpp"
+
+namespace energy {
+
+using engine::Culture;
+using story::StoryFlags;
+
+void EnergyManagement::ResetForTests() {
+  placedModulesTotal.clear();
+  earlyMorning = false;
+  morning = false;
+  midday = false;
+  afternoon = false;
+  night = false;
+}
+
+// --- lifecycle
+
+void EnergyManagement::OnEnable() {
+  const engine::Handle<EnergyManagement> self(this);
+  const bool subscribed = grabEvents_.Subscribe(
+      scene(),
+      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
+        if (EnergyManagement* em = self.Get()) em->GrabManager_Placed(sender, e);
+      },
+      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
+        if (EnergyManagement* em = self.Get()) em->GrabManager_Removed(sender, e);
+      });
+  if (!subscribed) engine().log().Error("EnergyManagement: no grab manager in the scene");
+}
+
+void EnergyManagement::OnDisable() { grabEvents_.Unsubscribe(); }
+
+void EnergyManagement::OnFrame() {
+  engine::TimelinePlayer* timeline = Need(daytimeCircleTimeline, "daytimeCircleTimeline");
+  // A stopped player reports paused at time 0, so a stop after hour 0 counts as an hour change.
+  if (timeline != nullptr && (timeline->state() == engine::TimelinePlayer::State::Playing ||
+                              timeline->state() == engine::TimelinePlayer::State::Paused)) {
+    StepOnHourChange(*timeline);                                // the balance, once per simulated hour
+    if (StoryFlags::solarPanelsConnected) GreenEnergySupply();  // loads recoloured every frame
+  }
+  ExcessHandling();  // every frame, whatever the timeline does
+}
+
+// --- the hourly step
+
+void EnergyManagement::StepOnHourChange(const engine::TimelinePlayer& timeline) {
+  const auto time = static_cast<float>(timeline.time());
+  const auto duration = static_cast<float>(timeline.duration);
+  const float hourLength = duration / 24.0f;
+  if (!(hourLength > 0.0f)) {
+    ReportMissing("daytimeCircleTimeline.duration");
+    return;
+  }
+  const int hour = static_cast<int>(std::floor(time / hourLength));
+  if (static_cast<float>(hour) == lastInterval) return;
+  SolarProduction();
+  EnergyHandlingFixed();
+  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColoring();
+  lastInterval = static_cast<float>(hour);
+}
+
+void EnergyManagement::SolarProduction() {
+  const auto nN = static_cast<float>(modulesNorth.size());
+  const auto nE = static_cast<float>(modulesEast.size());
+  const auto nW = static_cast<float>(modulesWest.size());
+  const auto nS = static_cast<float>(modulesSouth.size());
+  engine::DevLog& log = engine().log();
+  if (morning) {
+    productionEast = produceSolar * nE;
+    productionNorth = (produceSolar * 0.2f) * nN;
+    productionSouth = (produceSolar * 0.33f) * nS;
+    productionMorning = productionSouth + (productionEast + productionNorth);
+    production = productionMorning;
+    log.Info("PRODUCTION MORNING = " + Culture::Default(productionMorning));
+  } else if (midday) {
+    productionSouth = produceSolar * nS;
+    productionMidday = productionSouth;
+    production = productionMidday;
+    log.Info("PRODUCTION MIDDAY = " + Culture::Default(productionMidday));
+  } else if (afternoon) {
+    productionWest = produceSolar * nW;
+    productionNorth = (produceSolar * 0.2f) * nN;
+    productionSouth = (produceSolar * 0.33f) * nS;
+    productionAfternoon = productionSouth + (productionNorth + productionWest);
+    production = productionAfternoon;
+    log.Info("PRODUCTION AFTERNOON = " + Culture::Default(productionAfternoon));
+  } else if (earlyMorning || night) {
+    // `production` stays: Night and the reset set it to 0.
+    productionNorth = 0.0f;
+    productionEast = 0.0f;
+    productionWest = 0.0f;
+    productionSouth = 0.0f;
+    log.Info("No current power production");
+  }
+  ProductionBar();
+}
+
+void EnergyManagement::EnergyHandlingFixed() {
+  usage = (((currentUsageTV + currentUsageWasher) + currentUsageOven) + currentUsageLight) +
+          currentUsageLoadingPole;
+  currentUsageLoadingPole = 0.0f;
+  if (StoryFlags::chargeBatteryActive) charge = charge + (production - usage);
+  // A shortfall larger than the charge is not carried over; the import flag shows it.
+  if (charge < 0.0f) charge = 0.0f;
+  chargeOverflow = charge > batteryCapacity;
+
+  engine::DevLog& log = engine().log();
+  log.Info("PROD.: " + Culture::Default(production) + " USAGE: " + Culture::Default(usage) +
+           " CHARGE: " + Culture::Default(charge));
+  log.Info(std::string("OVERFLOW: ") + Culture::Bool(chargeOverflow));
+
+  ChargeAndUsageTexts();
+  DeviceUsage();
+  BatteryCharge();
+
+  if (chargeOverflow && StoryFlags::loadingInfrastructureInstalled && chargeCar <= 10.0f) {
+    // The surplus stays in `charge`: it is the loading pole's load of the next step, so the battery pays for
+    // the car one simulated hour later.
+    const float surplus = std::max(charge - batteryCapacity, 0.0f);
+    currentUsageLoadingPole = surplus;
+    chargeCar = chargeCar + surplus;
+    log.Info("Car Charge: " + Culture::Default(chargeCar));
+    CarTexts();
+  }
+}
+
+void EnergyManagement::ExcessHandling() {
+  previousBatteryOpen = batteryOpen;
+  batteryOpen = charge > batteryCapacity;
+  if (charge > batteryCapacity && !previousBatteryOpen) {
+    OpenBattery();
+    chargeOverflow = true;
+  } else if (charge <= batteryCapacity && previousBatteryOpen) {
+    StartRoutine(CloseBattery());
+    chargeOverflow = false;
+  }
+  // Kept as designed: with the battery inactive, import and export may both be set.
+  outsideConnectionActiveIn = usage > charge || (!StoryFlags::chargeBatteryActive && usage > production);
+  outsideConnectionActiveOut =
+      StoryFlags::chargeBatteryActive ? (production > usage || chargeOverflow) : production > usage;
+}
+
+// --- panel registry
+
+EnergyManagement::ObjectList* EnergyManagement::RoofSide(const std::string& anchorTag) {
+  if (anchorTag == "SolarNorth") return &modulesNorth;
+  if (anchorTag == "SolarEast") return &modulesEast;
+  if (anchorTag == "SolarWest") return &modulesWest;
+  if (anchorTag == "SolarSouth") return &modulesSouth;
+  return nullptr;
+}
+
+// The non-zero cells of the yield table.
+bool EnergyManagement::SideProducesNow(const ObjectList& side) const {
+  if (&side == &modulesNorth) return morning || afternoon;
+  if (&side == &modulesEast) return morning;
+  if (&side == &modulesWest) return afternoon;
+  return morning || midday || afternoon;
+}
+
+void EnergyManagement::GrabManager_Placed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
+  vr::PlacementAnchor* anchor = e.anchor.Get();
+  vr::Grabbable* panel = e.grabbable.Get();
+  if (anchor == nullptr || panel == nullptr) return;
+  if (ObjectList* side = RoofSide(anchor->tag())) {
+    side->emplace_back(&panel->object());
+    placedModulesTotal.emplace_back(panel);
+    if (SideProducesNow(*side)) ActivateSingleObjectParticles(&panel->object(), true);
+    placedModules += 1.0f;
+  } else if (anchor->tag() == "Ladestation") {
+    ShowParentOf(carChargeIndexKWH, "carChargeIndexKWH");
+    ShowParentOf(carChargeIndexPercent, "carChargeIndexPercent");
+  }
+}
+
+void EnergyManagement::ShowParentOf(const engine::Handle<engine::TextLabel>& label, const char* field) {
+  engine::TextLabel* l = Need(label, field);
+  if (l == nullptr) return;
+  if (engine::SceneObject* parent = l->object().parent()) {
+    parent->SetActive(true);
+  } else {
+    engine().log().Error(std::string("EnergyManagement: ") + field + " has no parent to show");
+  }
+}
+
+void EnergyManagement::GrabManager_Removed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
+  vr::PlacementAnchor* anchor = e.anchor.Get();
+  vr::Grabbable* panel = e.grabbable.Get();
+  if (anchor == nullptr || panel == nullptr) return;
+  ObjectList* side = RoofSide(anchor->tag());
+  if (side == nullptr) return;
+  const engine::Handle<engine::SceneObject> object(&panel->object());
+  if (auto it = std::find(side->begin(), side->end(), object); it != side->end()) side->erase(it);
+  const engine::Handle<vr::Grabbable> grabbable(panel);
+  if (auto it = std::find(placedModulesTotal.begin(), placedModulesTotal.end(), grabbable);
+      it != placedModulesTotal.end()) {
+    placedModulesTotal.erase(it);
+  }
+  ActivateSingleObjectParticles(&panel->object(), false);
+  // Kept as designed: lowered even when the panel was never listed.
+  placedModules -= 1.0f;
+}
+
+// --- day parts, stop and reset
+
+void EnergyManagement::Morning() {
+  excessCharge = 0.0f;
+  morning = true;
+  earlyMorning = false;
+}
+
+void EnergyManagement::Midday() {
+  midday = true;
+  morning = false;
+}
+
+void EnergyManagement::Afternoon() {
+  afternoon = true;
+  midday = false;
+}
+
+void EnergyManagement::Night() {
+  night = true;
+  afternoon = false;
+  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColorReset();
+  production = 0.0f;
+  // East panels are left to the hourly colouring; the bar follows at the next step.
+  ActivateParticles(modulesWest, false);
+  ActivateParticles(modulesNorth, false);
+  ActivateParticles(modulesSouth, false);
+}
+
+void EnergyManagement::StopSimulation() {
+  night = false;
+  excessCharge = charge;
+  engine().log().Info("Soviel ist uebrig: " + Culture::Default(excessCharge));
+  if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(true);
+}
+
+void EnergyManagement::ResetSimulation() {
+  currentUsageTV = 0.0f;
+  tvActive = false;
+  ChangeMaterial(meshRenderersTV, Need(componentIdle, "componentIdle"));
+  currentUsageOven = 0.0f;
+  ovenActive = false;
+  ChangeMaterial(meshRenderersOven, Need(componentIdle, "componentIdle"));
+  currentUsageWasher = 0.0f;
+  washerActive = false;
+  ChangeMaterial(meshRenderersWasher, Need(componentIdle, "componentIdle"));
+
+  usage = 0.0f;
+  currentUsageLoadingPole = 0.0f;
+  chargeOverflow = false;
+  for (size_t i = 0; i < lights.size(); ++i) LightInactive(static_cast<int>(i));
+  currentUsageLight = 0.0f;
+  morning = false;
+  midday = false;
+  afternoon = false;
+  night = false;
+
+  charge = 0.0f;
+  production = 0.0f;
+  productionNorth = 0.0f;
+  productionEast = 0.0f;
+  productionWest = 0.0f;
+  productionSouth = 0.0f;
+  chargeCar = 0.0f;
+  SetText(carChargeIndexKWH, "carChargeIndexKWH", Culture::F1(chargeCar));
+  SetText(carChargeIndexPercent, "carChargeIndexPercent", "0%");
+  BatteryCharge();
+  SetText(chargeText, "chargeText", Culture::F1(charge));
+  // Set directly: a running animation would otherwise finish at its old target.
+  StopBarAnimation(productionBarRoutine_);
+  StopBarAnimation(usageBarRoutine_);
+  SetBarHeight(productionIndex, "productionIndex", 0.0f);
+  SetBarHeight(usageIndex, "usageIndex", 0.0f);
+  oldProduction = 0.0f;
+  oldUsage = 0.0f;
+
+  earlyMorning = true;
+  if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(false);
+  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColorReset();
+  ActivateParticles(modulesNorth, false);
+  ActivateParticles(modulesEast, false);
+  ActivateParticles(modulesWest, false);
+  ActivateParticles(modulesSouth, false);
+}
+
+// --- missing references
+
+engine::Material* EnergyManagement::Need(engine::Material* material, const char* field) {
+  if (material == nullptr) ReportMissing(field);
+  return material;
+}
+
+void EnergyManagement::ReportMissing(const char* field) {
+  const bool reported = std::any_of(reportedMissing_.begin(), reportedMissing_.end(),
+                                    [field](const char* f) { return std::strcmp(f, field) == 0; });
+  if (reported) return;
+  reportedMissing_.push_back(field);
+  engine().log().Error(std::string("EnergyManagement: ") + field + " is not set");
+}
+
+}  // namespace energy
