@@ -53,6 +53,7 @@ class Engine {
 
   // --- services
   DevLog& log() { return log_; }
+  const DevLog& log() const { return log_; }
   Random& random() { return random_; }
   Routines& routines() { return routines_; }
   Keyboard& keyboard() { return keyboard_; }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/animator.hpp"
+#include "engine/material.hpp"
+#include "engine/presentation.hpp"
+#include "engine/renderer.hpp"
+#include "engine/script.hpp"
+#include "engine/timeline.hpp"
+
+namespace interaction {
+class VRButton;
+class RotateSelf;
+}  // namespace interaction
+
+namespace energy {
+
+class EnergyManagement;
+class LineController;
+
+// Runs the simulated day: plays, pauses, resumes and stops the day timeline, drives the sun animators,
+// spins the clock hands, shows the digital clock and locks the placed panels while a day runs.
+class DaytimeCycle : public engine::Script {
+ public:
+  engine::Handle<interaction::VRButton> startCycle;
+  engine::Handle<interaction::VRButton> stopCycle;
+  engine::Handle<engine::SceneObject> play;
+  engine::Handle<engine::SceneObject> pause;
+  engine::Handle<engine::TextLabel> time;  // rich text
+  engine::Handle<engine::SceneObject> sun;
+  engine::Handle<engine::SceneObject> clock;
+  std::vector<engine::Handle<interaction::RotateSelf>> pointer;
+  engine::Handle<EnergyManagement> _energyManagement;
+  engine::Handle<LineController> _lineController;
+  engine::Handle<engine::TimelinePlayer> daytimeCycle;
+  engine::Handle<engine::Animator> sunPathAnimator;
+  engine::Handle<engine::Animator> sunLuminosityAnimator;
+  engine::Material* startCycleIdleMaterial = nullptr;
+  engine::Material* startCycleActiveMaterial = nullptr;
+  engine::Material* stopCycleActiveMaterial = nullptr;
+  engine::Material* idleMaterial = nullptr;
+  engine::Handle<engine::Renderer> startButtonMesh;
+  engine::Handle<engine::Renderer> stopButtonMesh;
+  float duration = 0.0f;   // seconds
+  float startTime = 0.0f;  // play time at which the clock last began to run
+  bool isRunning = false;
+  bool isPaused = false;
+  bool playing = false;
+  bool isCurrentlyPaused = true;   // while playing: the next press pauses
+  float pausedElapsedTime = 0.0f;  // seconds of the day run before the last pause
+
+  void StartSimulation();
+  void StopSimulation();
+  void PauseSimulation();
+  void ResumeSimulation();
+  // The start button's press listener.
+  void ButtonController();
+  // A press listener that receives the pressed button: fires its "Press" animation.
+  void PressButton(engine::Handle<interaction::VRButton> button);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void UpdateClock();
+  void UpdateButtonMaterials();
+  void AnchorActivation(bool activate);
+  void SetSpeed(float speed);
+  void SetHandsActive(bool active);
+  void ShowPauseIcon(bool showPause);
+};
+
+}  // namespace energy
