@@ -50,10 +50,11 @@ glm::vec3 WorldMax(const BoxCollider& b) { return 2.0f * b.WorldCenter() - World
 }  // namespace
 
 bool Overlaps(const Collider& a, const Collider& b) {
-  const auto* sa = dynamic_cast<const SphereCollider*>(&a);
-  const auto* sb = dynamic_cast<const SphereCollider*>(&b);
-  const auto* ba = dynamic_cast<const BoxCollider*>(&a);
-  const auto* bb = dynamic_cast<const BoxCollider*>(&b);
+  using Shape = Collider::Shape;
+  const auto* sa = a.shape() == Shape::Sphere ? static_cast<const SphereCollider*>(&a) : nullptr;
+  const auto* sb = b.shape() == Shape::Sphere ? static_cast<const SphereCollider*>(&b) : nullptr;
+  const auto* ba = a.shape() == Shape::Box ? static_cast<const BoxCollider*>(&a) : nullptr;
+  const auto* bb = b.shape() == Shape::Box ? static_cast<const BoxCollider*>(&b) : nullptr;
   if (sa != nullptr && sb != nullptr) {
     return glm::distance(sa->WorldCenter(), sb->WorldCenter()) <= sa->WorldRadius() + sb->WorldRadius();
   }

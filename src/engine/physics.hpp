@@ -13,6 +13,8 @@ class Scene;
 // A collider attached to a scene object. Triggers report contacts; solid colliders only take part in them.
 class Collider : public Attachment {
  public:
+  enum class Shape { Box, Sphere };
+  virtual Shape shape() const = 0;
   glm::vec3 center{0.0f};  // local offset
   bool isTrigger = false;
 
@@ -23,6 +25,7 @@ class Collider : public Attachment {
 
 class BoxCollider final : public Collider {
  public:
+  Shape shape() const override { return Shape::Box; }
   glm::vec3 size{1.0f};  // local extents
   // Box test with a margin in world units added on every side; the boundary counts as inside.
   bool ContainsPoint(const glm::vec3& worldPoint, float margin) const;
@@ -32,6 +35,7 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
+  Shape shape() const override { return Shape::Sphere; }
   float radius = 0.5f;  // local units, scaled by the largest axis of the object's scale
   bool ContainsPoint(const glm::vec3& worldPoint) const override;
   float WorldRadius() const;

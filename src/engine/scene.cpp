@@ -87,9 +87,8 @@ SceneObject* Scene::Find(const std::string& name) const {
 }
 
 Camera* Scene::MainCamera() const {
-  for (const auto& h : attachments_) {
-    auto* c = dynamic_cast<Camera*>(h.Get());
-    if (c != nullptr && c->IsActiveAndEnabled() && c->object().tag() == "MainCamera") return c;
+  for (Attachment* a : Typed<Camera>()) {
+    if (a->IsActiveAndEnabled() && a->object().tag() == "MainCamera") return static_cast<Camera*>(a);
   }
   return nullptr;
 }
@@ -111,6 +110,7 @@ void Scene::RunStage(Stage stage) {
 
 void Scene::OnAttached(Attachment& attachment) {
   attachments_.emplace_back(&attachment);
+  ++attachmentsVersion_;
   if (auto* s = dynamic_cast<Script*>(&attachment)) {
     static std::uint64_t nextCreationOrder = 1;
     s->creationOrder_ = nextCreationOrder++;
@@ -228,7 +228,9 @@ void Scene::FlushDestroys() {
       if (SceneObject* o = h.Get()) DestroyNow(*o);
     }
   }
-  std::erase_if(attachments_, [](const Handle<Attachment>& h) { return h.Missing(); });
+  if (std::erase_if(attachments_, [](const Handle<Attachment>& h) { return h.Missing(); }) > 0) {
+    ++attachmentsVersion_;
+  }
   std::erase_if(scripts_, [](const Handle<Script>& h) { return h.Missing(); });
   std::erase_if(stages_, [](const StageEntry& e) { return e.owner.Missing(); });
 }
@@ -244,6 +246,7 @@ void Scene::DestroyAttachmentNow(Attachment& a) {
   if (h.Missing()) return;
   auto& list = a.object().attachments_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &a; });
+  ++attachmentsVersion_;  // typed lookups must not hand out the freed attachment
 }
 
 void Scene::DestroyNow(SceneObject& object) {
@@ -264,6 +267,7 @@ void Scene::DestroyNow(SceneObject& object) {
   if (o == nullptr) return;
   auto& list = o->parent_ != nullptr ? o->parent_->children_ : roots_;
   std::erase_if(list, [&](const auto& p) { return p.get() == o; });
+  ++attachmentsVersion_;  // typed lookups must not hand out freed attachments
 }
 
 void Scene::Unload() {
@@ -286,6 +290,7 @@ void Scene::Unload() {
   stages_.clear();
   roots_.clear();
   attachments_.clear();
+  ++attachmentsVersion_;
   scripts_.clear();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -90,6 +93,14 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void DestroyAttachmentNow(Attachment& attachment);
 
+  template <class T>
+  const std::vector<Attachment*>& Typed() const;
+
+  struct TypedCache {
+    std::uint64_t version = 0;
+    std::vector<Attachment*> items;  // valid until attachmentsVersion_ changes
+  };
+
   struct StageEntry {
     Stage stage;
     Handle<Attachment> owner;
@@ -103,7 +114,9 @@ class Scene {
   int building_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Handle<Attachment>> attachments_;  // creation order
-  std::vector<Handle<Script>> scripts_;          // creation order
+  std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes
+  mutable std::map<std::type_index, TypedCache> typedCaches_;
+  std::vector<Handle<Script>> scripts_;  // creation order
   std::vector<StageEntry> stages_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingObjectDestroys_;
@@ -111,19 +124,32 @@ class Scene {
 };
 
 template <class T>
-std::vector<T*> Scene::FindAll() const {
-  std::vector<T*> out;
-  for (const auto& h : attachments_) {
-    if (auto* a = dynamic_cast<T*>(h.Get())) out.push_back(a);
+const std::vector<Attachment*>& Scene::Typed() const {
+  // Rebuilt only when attachments were added or removed since the last lookup of this type.
+  TypedCache& cache = typedCaches_[std::type_index(typeid(T))];
+  if (cache.version != attachmentsVersion_) {
+    cache.items.clear();
+    for (const auto& h : attachments_) {
+      if (Attachment* a = h.Get(); a != nullptr && dynamic_cast<T*>(a) != nullptr) cache.items.push_back(a);
+    }
+    cache.version = attachmentsVersion_;
   }
+  return cache.items;
+}
+
+template <class T>
+std::vector<T*> Scene::FindAll() const {
+  const auto& items = Typed<T>();
+  std::vector<T*> out;
+  out.reserve(items.size());
+  for (Attachment* a : items) out.push_back(static_cast<T*>(a));
   return out;
 }
 
 template <class T>
 T* Scene::FindActive() const {
-  for (const auto& h : attachments_) {
-    auto* a = dynamic_cast<T*>(h.Get());
-    if (a != nullptr && a->object().activeInHierarchy()) return a;
+  for (Attachment* a : Typed<T>()) {
+    if (a->object().activeInHierarchy()) return static_cast<T*>(a);
   }
   return nullptr;
 }

@@ -97,17 +97,21 @@ glm::mat4 SceneObject::LocalToWorld() const {
   return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
 }
 
-glm::vec3 SceneObject::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+SceneObject::WorldPose SceneObject::worldPose() const {
+  WorldPose pose{localPosition_, localRotation_, localScale_};
+  for (const SceneObject* p = parent_; p != nullptr; p = p->parent_) {
+    pose.position = p->localPosition_ + p->localRotation_ * (p->localScale_ * pose.position);
+    pose.rotation = p->localRotation_ * pose.rotation;
+    pose.scale = p->localScale_ * pose.scale;
+  }
+  return pose;
 }
 
-glm::quat SceneObject::rotation() const {
-  return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::vec3 SceneObject::position() const { return parent_ != nullptr ? worldPose().position : localPosition_; }
 
-glm::vec3 SceneObject::lossyScale() const {
-  return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
-}
+glm::quat SceneObject::rotation() const { return parent_ != nullptr ? worldPose().rotation : localRotation_; }
+
+glm::vec3 SceneObject::lossyScale() const { return parent_ != nullptr ? worldPose().scale : localScale_; }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
@@ -118,11 +122,17 @@ void SceneObject::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  const WorldPose pose = worldPose();
+  return pose.position + pose.rotation * (pose.scale * local);
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  const WorldPose pose = worldPose();
+  const glm::vec3 unscaled = glm::inverse(pose.rotation) * (world - pose.position);
+  // A flattened axis (scale 0) maps every point to 0 on that axis instead of dividing by zero.
+  auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  return {divide(unscaled.x, pose.scale.x), divide(unscaled.y, pose.scale.y),
+          divide(unscaled.z, pose.scale.z)};
 }
 
 void SceneObject::RotateLocal(const glm::vec3& eulerDegrees) {

@@ -60,6 +60,13 @@ class SceneObject final : public Tracked {
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
   glm::mat4 LocalToWorld() const;
+  // World position, rotation and scale in one walk up the parent chain.
+  struct WorldPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  WorldPose worldPose() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -201,3 +201,19 @@ TEST_F(GrabFixture, AHeldObjectFollowsItsHand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrabFixture, DestroyingTheGrabServiceWithTheHeldObjectInOneFrameIsSafe) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  vr.scene().Destroy(vr.avatar->object());  // the grab manager, both grabbers and the camera
+  vr.scene().Destroy(panel->object());
+  vr.Frame();
+  EXPECT_EQ(vr.scene().FindActive<vr::GrabManager>(), nullptr);
+  EXPECT_EQ(vr.scene().FindAll<vr::Grabbable>().size(), 0u);
+  EXPECT_EQ(vr.scene().Validate(), "");
+}
+
+}  // namespace
