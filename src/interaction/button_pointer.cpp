@@ -6,10 +6,7 @@ namespace interaction {
 
 using vr::HandSide;
 
-void ButtonPointer::OnStart() {
-  vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  avatarController = avatar != nullptr ? avatar->controller() : nullptr;
-}
+void ButtonPointer::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scene()); }
 
 void ButtonPointer::OnFrame() {
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());

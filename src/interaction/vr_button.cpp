@@ -17,10 +17,7 @@ namespace interaction {
 
 using vr::HandSide;
 
-void VRButton::OnStart() {
-  vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  avatarController = avatar != nullptr ? avatar->controller() : nullptr;
-}
+void VRButton::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scene()); }
 
 void VRButton::OnFrame() {
   HandPosCheck();

@@ -4,10 +4,7 @@
 
 namespace interaction {
 
-void WatchPointer::OnStart() {
-  vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  avatarController = avatar != nullptr ? avatar->controller() : nullptr;
-}
+void WatchPointer::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scene()); }
 
 void WatchPointer::OnFrame() {
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());

@@ -8,6 +8,11 @@ namespace vr {
 
 LocalAvatar* LocalAvatar::Of(engine::Scene& scene) { return scene.FindActive<LocalAvatar>(); }
 
+AvatarController* LocalAvatar::ControllerOf(engine::Scene& scene) {
+  LocalAvatar* avatar = Of(scene);
+  return avatar != nullptr ? avatar->controller() : nullptr;
+}
+
 engine::SceneObject* LocalAvatar::HandBone(HandSide side) const {
   return side == HandSide::Left ? leftHand.Get() : rightHand.Get();
 }

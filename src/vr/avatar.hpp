@@ -36,6 +36,8 @@ class LocalAvatar final : public engine::Attachment {
 
   // The first active avatar of the scene, or nullptr.
   static LocalAvatar* Of(engine::Scene& scene);
+  // The avatar controller of the scene's local avatar, or nullptr.
+  static AvatarController* ControllerOf(engine::Scene& scene);
 
   engine::SceneObject* HandBone(HandSide side) const;
   // World position of a wrist (the origin when the bone is missing).

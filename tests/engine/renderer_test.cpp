@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/expect_vec.hpp"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.hpp"
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
+using testing_support::ExpectNear;
 
 TEST(Renderer, WorldBoundsEncloseTheLocalBoxAfterParentScaleTurnAndOffset) {
   engine::Engine e;
