@@ -24,6 +24,7 @@ void DaytimeCycle::OnStart() {
   sunPathAnimator = object().Get<engine::Animator>();
   if (engine::SceneObject* s = sun.Get()) sunLuminosityAnimator = s->Get<engine::Animator>();
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) duration = static_cast<float>(t->duration);
+  if (!(duration > 0.0f)) engine().log().Error("DaytimeCycle: the day timeline is missing or has no length");
   pointer.clear();
   if (engine::SceneObject* c = clock.Get()) {
     for (interaction::RotateSelf* hand : c->GetAllIncludingInactive<interaction::RotateSelf>())
@@ -39,7 +40,7 @@ void DaytimeCycle::OnFrame() {
 }
 
 void DaytimeCycle::UpdateClock() {
-  if (!isRunning || isPaused) return;
+  if (!isRunning || isPaused || !(duration > 0.0f)) return;
   const float elapsed = (PlayTime() - startTime) + pausedElapsedTime;
   const float t = Clamp01(elapsed / duration);
   const int hours = static_cast<int>(std::floor(Lerp(0.0f, 24.0f, t)));

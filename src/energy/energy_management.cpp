@@ -64,7 +64,7 @@ void EnergyManagement::StepOnHourChange(const engine::TimelinePlayer& timeline) 
   if (static_cast<float>(hour) == lastInterval) return;
   SolarProduction();
   EnergyHandlingFixed();
-  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColoring();
+  if (LineController* lines = Need(_lineController, "_lineController")) lines->SolarConnectionsColoring();
   lastInterval = static_cast<float>(hour);
 }
 
@@ -231,7 +231,7 @@ void EnergyManagement::Afternoon() {
 void EnergyManagement::Night() {
   night = true;
   afternoon = false;
-  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColorReset();
+  if (LineController* lines = Need(_lineController, "_lineController")) lines->SolarConnectionsColorReset();
   production = 0.0f;
   // East panels are left to the hourly colouring; the bar follows at the next step.
   ActivateParticles(modulesWest, false);
@@ -288,7 +288,7 @@ void EnergyManagement::ResetSimulation() {
 
   earlyMorning = true;
   if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(false);
-  if (LineController* lines = _lineController.Get()) lines->SolarConnectionsColorReset();
+  if (LineController* lines = Need(_lineController, "_lineController")) lines->SolarConnectionsColorReset();
   ActivateParticles(modulesNorth, false);
   ActivateParticles(modulesEast, false);
   ActivateParticles(modulesWest, false);

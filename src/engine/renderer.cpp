@@ -13,6 +13,20 @@ void Renderer::SetMaterial(Material* material) {
   } else {
     materials_[0] = material;
   }
+  DropUnusedCopies();
+}
+
+void Renderer::SetSharedMaterials(std::vector<Material*> materials) {
+  materials_ = std::move(materials);
+  DropUnusedCopies();
+}
+
+void Renderer::DropUnusedCopies() {
+  // A copy replaced on the list is unreachable through the renderer: keeping it would grow the list with
+  // every "copy the list, change an entry, assign it back".
+  std::erase_if(copies_, [this](const auto& c) {
+    return std::find(materials_.begin(), materials_.end(), c.get()) == materials_.end();
+  });
 }
 
 bool Renderer::Owns(const Material* m) const {

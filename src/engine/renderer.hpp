@@ -21,20 +21,23 @@ class Renderer : public Attachment {
   // The material at index i as it stands (shared or this renderer's copy), or nullptr.
   Material* sharedMaterial(size_t i = 0) const { return i < materials_.size() ? materials_[i] : nullptr; }
   const std::vector<Material*>& sharedMaterials() const { return materials_; }
-  void SetSharedMaterials(std::vector<Material*> materials) { materials_ = std::move(materials); }
+  void SetSharedMaterials(std::vector<Material*> materials);
   // Puts `material` as the first material (the list grows to one entry if empty).
   void SetMaterial(Material* material);
   // This renderer's own copy of material i, made on first access.
   Material* InstanceMaterial(size_t i);
   // This renderer's own copies of all materials (made on first access), as a list to edit and assign back.
   std::vector<Material*> Materials();
-  void SetMaterials(std::vector<Material*> materials) { materials_ = std::move(materials); }
+  // Assigns a list back; own copies no longer on the list are freed.
+  void SetMaterials(std::vector<Material*> materials) { SetSharedMaterials(std::move(materials)); }
+  size_t copyCount() const { return copies_.size(); }
 
   // World-space axis-aligned box around the object's local bounds.
   Bounds WorldBounds() const;
 
  private:
   bool Owns(const Material* m) const;
+  void DropUnusedCopies();
 
   std::vector<Material*> materials_;
   std::vector<std::unique_ptr<Material>> copies_;

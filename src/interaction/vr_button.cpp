@@ -90,9 +90,10 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
   const auto* tip = other.object().Get<vr::FingerTip>();
   if (tip == nullptr || CoolingDown() || (useViewAngle && !isInAngle) || !isVisible) return;
   const vr::Grabber* grabber = tip->grabber.Get();
-  if (grabber == nullptr || vr::LocalAvatar::Of(scene()) == nullptr) return;
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  if (grabber == nullptr || avatar == nullptr) return;
   const HandSide hand = grabber->side;
-  if (auto* input = scene().FindActive<vr::ControllerInput>()) {
+  if (vr::ControllerInput* input = avatar->input()) {
     input->SendHapticClick(hand, kClickClip, 1.0f, 0.05f, true);  // sent whatever follows
   }
   if (!interactable) return;

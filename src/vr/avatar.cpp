@@ -24,6 +24,8 @@ glm::vec3 LocalAvatar::HandPosition(HandSide side) const {
 
 AvatarController* LocalAvatar::controller() const { return object().Get<AvatarController>(); }
 
+ControllerInput* LocalAvatar::input() const { return object().Get<ControllerInput>(); }
+
 std::string LocalAvatar::RuntimeHandPose(HandSide side) const {
   if (const engine::SceneObject* bone = HandBone(side)) {
     if (const auto* grabber = bone->Get<Grabber>(); grabber != nullptr && grabber->held() != nullptr)

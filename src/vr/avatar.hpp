@@ -14,6 +14,8 @@
 
 namespace vr {
 
+class ControllerInput;
+
 // The avatar controller: the default pose override per hand, the pose a hand shows while it grabs nothing.
 // Several scripts write it; within a frame the last writer wins.
 class AvatarController final : public engine::Attachment {
@@ -43,6 +45,8 @@ class LocalAvatar final : public engine::Attachment {
   // World position of a wrist (the origin when the bone is missing).
   glm::vec3 HandPosition(HandSide side) const;
   AvatarController* controller() const;
+  // The controller input on the avatar's object, or nullptr.
+  ControllerInput* input() const;
   // The pose a hand shows now: "Grab" while it holds something, else its default pose override.
   std::string RuntimeHandPose(HandSide side) const;
   // Moves the avatar at once.

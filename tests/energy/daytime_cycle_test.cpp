@@ -142,6 +142,21 @@ class DayCycle : public testkit::InteractionTest {
     Step();
     return taken;
   }
+  // Two panels placed, then the first panel or its anchor destroyed: starting a day locks the second only.
+  void ExpectTheGoneOneSkipped(bool destroyPanel) {
+    Place(*panels[0], *anchors[0]);
+    Place(*panels[1], *anchors[1]);
+    const engine::Handle<vr::Grabbable> first(panels[0]);
+    engine.scene().Destroy(destroyPanel ? panels[0]->object() : anchors[0]->object());
+    Step();
+    PressAt(*start, engine.time() + 1.0);
+    EXPECT_FALSE(anchors[1]->enabled());
+    EXPECT_FALSE(panels[1]->grabbable);
+    if (!destroyPanel) {
+      EXPECT_TRUE(first->grabbable) << "a panel off its anchor is not locked";
+    }
+    EXPECT_TRUE(engine.log().Contains("Animation Played"));
+  }
   std::vector<std::string> CycleLog() const {
     std::vector<std::string> out;
     for (const auto& text : engine.log().Texts()) {
@@ -316,15 +331,22 @@ TEST_F(DayCycle, PanelsPlacedBeforeADayAreLockedWhileItRunsAndThoseOfTheDayAreNo
   EXPECT_TRUE(CanTake(*panels[0]));
 }
 
-TEST_F(DayCycle, AListedPanelThatIsGoneIsSkipped) {
-  Place(*panels[0], *anchors[0]);
-  Place(*panels[1], *anchors[1]);
-  engine.scene().Destroy(panels[0]->object());
-  Step();
-  PressAt(*start, 2.0);
-  EXPECT_FALSE(anchors[1]->enabled());
-  EXPECT_FALSE(panels[1]->grabbable);
-  EXPECT_TRUE(engine.log().Contains("Animation Played"));
+TEST_F(DayCycle, AListedPanelThatIsGoneIsSkipped) { ExpectTheGoneOneSkipped(true); }
+
+TEST_F(DayCycle, AListedPanelWhoseAnchorIsGoneIsSkipped) { ExpectTheGoneOneSkipped(false); }
+
+TEST_F(DayCycle, PausingWhileTheClockIsStillBanksNothingAndResumingTakesNoNewStart) {
+  cycle->PauseSimulation();  // before any day
+  EXPECT_FALSE(cycle->isPaused);
+  EXPECT_EQ(cycle->pausedElapsedTime, 0.0f);
+  PressAt(*start, 1.0);
+  RunUntil(250.0);  // the day is over
+  PressAt(*start, 251.0);
+  EXPECT_FALSE(cycle->isPaused);
+  EXPECT_EQ(cycle->pausedElapsedTime, 0.0f);
+  PressAt(*start, 256.0);
+  EXPECT_EQ(cycle->startTime, 1.0f) << "no resume start time while not paused";
+  EXPECT_EQ(clock->text, "24:00");
 }
 
 }  // namespace

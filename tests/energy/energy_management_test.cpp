@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {S::Run, 0.02, 2}}},
         HourIndexCase{"AStopAfterHourThreeCountsAsAnHourChange",
                       {{S::Play}, {S::Run, 35.0, 3}, {S::Stop, 0, 3}, {S::Run, 0.02, 4}, {S::Run, 5.0, 4}}},
+        // 39.999999 s narrowed to single precision is 40 s: hour 4, where double precision says 3.
+        HourIndexCase{"TimeIsNarrowedToSinglePrecision", {{S::Play}, {S::Run, 39.999999, 4}}},
         HourIndexCase{"AStopWithinHourZeroIsNoChange", {{S::Play}, {S::Run, 5.0}, {S::Stop}, {S::Run, 1.0}}},
         HourIndexCase{"NoStepAtHourZeroOnTheFirstDay", {{S::Run, 50.0}, {S::Play}, {S::Run, 9.98}}},
         HourIndexCase{"ADayAfterAStopStartsAgainAtHourOne",

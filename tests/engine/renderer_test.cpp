@@ -32,3 +32,33 @@ TEST(Renderer, WorldBoundsEncloseTheLocalBoxAfterParentScaleTurnAndOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Renderer, OwnCopiesAreMadeOnFirstAccessAndFreedWhenReplaced) {
+  engine::Engine e;
+  e.RegisterScene(0, [](engine::Scene&) {});
+  e.LoadSceneNow(0);
+  engine::Material body("Body"), glass("Glass"), lit("Lit");
+  auto& r = e.scene().CreateObject("lamp").Add<engine::Renderer>();
+  r.SetSharedMaterials({&body, &glass});
+
+  engine::Material* ownGlass = r.InstanceMaterial(1);
+  EXPECT_NE(ownGlass, &glass);
+  EXPECT_TRUE(ownGlass->IsOrCopies(&glass));
+  EXPECT_EQ(ownGlass->name(), "Glass (Instance)");
+  EXPECT_EQ(r.InstanceMaterial(1), ownGlass) << "made once";
+  ownGlass->SetColor("_EmissionColor", {1, 2, 3, 4});
+  EXPECT_EQ(glass.GetColor("_EmissionColor"), glm::vec4(0.0f)) << "the shared material is untouched";
+
+  for (int i = 0; i < 10; ++i) {  // copy the list, put a shared material first, assign it back
+    std::vector<engine::Material*> list = r.Materials();
+    list[0] = i % 2 == 0 ? &lit : &body;
+    r.SetMaterials(std::move(list));
+  }
+  EXPECT_EQ(r.sharedMaterial(0), &body);
+  EXPECT_EQ(r.sharedMaterial(1), ownGlass);
+  EXPECT_EQ(r.copyCount(), 1u) << "copies replaced on the list do not pile up";
+}
+
+}  // namespace

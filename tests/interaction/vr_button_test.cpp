@@ -212,6 +212,19 @@ TEST_F(VRButtonTest, AButtonHiddenDuringItsCooldownIsPressableWhenShownAgainAfte
   }
 }
 
+TEST_F(VRButtonTest, AHiddenButtonsCooldownEndsExactly0_3SecondsAfterThePress) {
+  LoadButtonScene();
+  Press(R);
+  const double pressedAt = Haptics().at(0).time;
+  buttonObject().SetActive(false);  // ends the cooldown routine
+  buttonObject().SetActive(true);
+  // A touch every 0.06 s: the first click after the press is the first touch at or after 0.3 s.
+  while (Haptics().size() < 2) PressAgain(R);
+  EXPECT_GE(Haptics()[1].time - pressedAt, 0.3 - 1e-9);
+  EXPECT_LT(Haptics()[1].time - pressedAt, 0.3 + 0.06);
+  EXPECT_EQ(calls.size(), 2u);
+}
+
 struct ConeCase {
   const char* what;
   glm::vec3 offset;  // from the camera
