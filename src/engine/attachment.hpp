@@ -23,6 +23,7 @@ class Attachment : public Tracked {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool created() const { return created_; }
+  bool destroyRequested() const { return destroyRequested_; }
 
  protected:
   // See script.hpp for when each runs.
@@ -35,9 +36,15 @@ class Attachment : public Tracked {
   friend class SceneObject;
   friend class Scene;
 
+  // OnEnable runs only when the attachment is not live, OnDisable only when it is: so each fires exactly on
+  // real changes, whatever callbacks do to the tree while a walk is under way.
+  void EnableIfDue();
+  void DisableIfLive();
+
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not since
   bool destroyRequested_ = false;
 };
 

@@ -35,6 +35,7 @@ void Engine::Run(double seconds, std::int64_t frameMicros) {
 
 void Engine::AdvanceTime(std::int64_t deltaMicros) {
   ++frameCount_;
+  keyboard_.ClearFrame();  // a key is down from the input stage of its frame to the start of the next
   deltaMicros_ = deltaMicros;
   timeMicros_ += deltaMicros;
   physicsAccumulatorMicros_ += deltaMicros;
@@ -50,7 +51,6 @@ void Engine::RunPhysics() {
 }
 
 void Engine::RunInput() {
-  keyboard_.ClearFrame();
   if (inputDriver_) inputDriver_(*this);
 }
 

@@ -69,6 +69,14 @@ void Routines::StopAll(const Script& owner) {
   for (RoutineId id : ids) Stop(id);
 }
 
+void Routines::DropOrphans() {
+  std::vector<RoutineId> orphans;
+  for (const auto& e : entries_) {
+    if (e.owner.Missing()) orphans.push_back(e.id);
+  }
+  for (RoutineId id : orphans) Stop(id);
+}
+
 bool Routines::IsRunning(RoutineId id) const {
   const Entry* e = Find(id);
   return e != nullptr && !e->stopped;
@@ -94,7 +102,7 @@ void Routines::ResumeReady() {
   std::vector<Ready>& ready = ready_;
   assert(ready.empty() && "ResumeReady runs once per frame and never inside a routine step");
   for (const auto& e : entries_) {
-    if (e.waiting && !e.stopped && e.waitFrame < engine_.frameCount() &&
+    if (e.waiting && !e.stopped && !e.owner.Missing() && e.waitFrame < engine_.frameCount() &&
         e.resumeAtMicros <= engine_.timeMicros()) {
       ready.push_back({e.waitOrder, e.id});
     }

@@ -28,6 +28,9 @@ class Routines {
   size_t CountOwnedBy(const Script& owner) const;
   size_t size() const { return entries_.size(); }
 
+  // Ends every routine whose owner no longer exists.
+  void DropOrphans();
+
   // The routine stage of the frame: resume every routine whose wait is over.
   void ResumeReady();
 

@@ -119,7 +119,7 @@ void Scene::OnAttached(Attachment& attachment) {
   if (building() || !attachment.object().activeInHierarchy()) return;
   attachment.created_ = true;
   attachment.OnCreate();
-  if (attachment.enabled_ && attachment.object().activeInHierarchy()) attachment.OnEnable();
+  attachment.EnableIfDue();
 }
 
 void Scene::OnActivationChanged(SceneObject& root, bool nowActive) {
@@ -144,7 +144,7 @@ void Scene::RunEnableCallbacks(SceneObject& root) {
         a->created_ = true;
         a->OnCreate();
       }
-      if (a->enabled_ && o->activeInHierarchy()) a->OnEnable();
+      a->EnableIfDue();
     }
   }
 }
@@ -158,7 +158,7 @@ void Scene::RunDisableCallbacks(SceneObject& root) {
       Attachment* a = ha.Get();
       if (a == nullptr) continue;
       if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
-      if (a->created_ && a->enabled_) a->OnDisable();
+      a->DisableIfLive();
     }
   }
 }
@@ -233,17 +233,14 @@ void Scene::FlushDestroys() {
   }
   std::erase_if(scripts_, [](const Handle<Script>& h) { return h.Missing(); });
   std::erase_if(stages_, [](const StageEntry& e) { return e.owner.Missing(); });
+  engine_->routines().DropOrphans();  // routines an OnDestroy started on a script freed since
 }
 
 void Scene::DestroyAttachmentNow(Attachment& a) {
   const Handle<Attachment> h(&a);
-  if (a.object().activeInHierarchy()) {
-    if (auto* s = dynamic_cast<Script*>(&a)) s->StopAllRoutines();
-    if (a.created_ && a.enabled_) a.OnDisable();
-  }
-  if (h.Missing()) return;
+  if (auto* s = dynamic_cast<Script*>(&a)) s->StopAllRoutines();
+  a.DisableIfLive();
   if (a.created_) a.OnDestroy();
-  if (h.Missing()) return;
   auto& list = a.object().attachments_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &a; });
   ++attachmentsVersion_;  // typed lookups must not hand out the freed attachment
@@ -251,7 +248,7 @@ void Scene::DestroyAttachmentNow(Attachment& a) {
 
 void Scene::DestroyNow(SceneObject& object) {
   const Handle<SceneObject> h(&object);
-  if (object.activeInHierarchy()) RunDisableCallbacks(object);
+  RunDisableCallbacks(object);
   std::vector<Handle<SceneObject>> subtree;
   CollectSubtree(object, subtree);
   for (const auto& ho : subtree) {
@@ -271,15 +268,16 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 void Scene::Unload() {
-  // Disable callbacks first for the whole scene, then destroy callbacks, then free everything.
-  for (const auto& h : [this] {
-         std::vector<Handle<SceneObject>> r;
-         for (const auto& o : roots_) r.emplace_back(o.get());
-         return r;
-       }()) {
+  // Disable callbacks first for the whole scene, then destroy callbacks, then free everything. Objects that
+  // callbacks create meanwhile are built but never woken, and the walks go over snapshots.
+  BeginBuild();
+  std::vector<Handle<SceneObject>> roots;
+  for (const auto& o : roots_) roots.emplace_back(o.get());
+  for (const auto& h : roots) {
     if (SceneObject* o = h.Get(); o != nullptr && o->activeInHierarchy()) RunDisableCallbacks(*o);
   }
-  for (const auto& h : attachments_) {
+  const std::vector<Handle<Attachment>> attachments = attachments_;
+  for (const auto& h : attachments) {
     Attachment* a = h.Get();
     if (a == nullptr) continue;
     if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
@@ -292,6 +290,8 @@ void Scene::Unload() {
   attachments_.clear();
   ++attachmentsVersion_;
   scripts_.clear();
+  engine_->routines().DropOrphans();  // whatever the callbacks started dies with its owner
+  EndBuild();
 }
 
 std::string Scene::Validate() const {

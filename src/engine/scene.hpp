@@ -142,14 +142,16 @@ std::vector<T*> Scene::FindAll() const {
   const auto& items = Typed<T>();
   std::vector<T*> out;
   out.reserve(items.size());
-  for (Attachment* a : items) out.push_back(static_cast<T*>(a));
+  for (Attachment* a : items) {
+    if (!a->destroyRequested()) out.push_back(static_cast<T*>(a));
+  }
   return out;
 }
 
 template <class T>
 T* Scene::FindActive() const {
   for (Attachment* a : Typed<T>()) {
-    if (a->object().activeInHierarchy()) return static_cast<T*>(a);
+    if (!a->destroyRequested() && a->object().activeInHierarchy()) return static_cast<T*>(a);
   }
   return nullptr;
 }

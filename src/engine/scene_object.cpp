@@ -13,18 +13,37 @@ Scene& Attachment::scene() const { return object_->scene(); }
 Engine& Attachment::engine() const { return object_->scene().engine(); }
 
 bool Attachment::IsActiveAndEnabled() const {
-  return enabled_ && !destroyRequested_ && object_->activeInHierarchy();
+  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
 }
 
 void Attachment::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!created_ || !object_->activeInHierarchy() || object_->scene().building()) return;
+  if (object_->scene().building()) return;
   if (enabled) {
-    OnEnable();
+    EnableIfDue();
   } else {
-    OnDisable();
+    DisableIfLive();
   }
+}
+
+void Attachment::EnableIfDue() {
+  if (live_ || !created_ || !IsActiveAndEnabled()) return;
+  live_ = true;
+  OnEnable();
+}
+
+void Attachment::DisableIfLive() {
+  if (!live_) return;
+  live_ = false;
+  OnDisable();
+}
+
+bool SceneObject::IsBeingDestroyed() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (o->destroyRequested_) return true;
+  }
+  return false;
 }
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}

@@ -94,6 +94,8 @@ class SceneObject final : public Tracked {
   const std::vector<std::unique_ptr<Attachment>>& attachments() const { return attachments_; }
 
   bool destroyRequested() const { return destroyRequested_; }
+  // This object or one of its parents is to be destroyed at the end of the frame.
+  bool IsBeingDestroyed() const;
 
  private:
   friend class Scene;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <set>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,16 +25,16 @@ struct HapticClick {
 // Controller input per hand: press-down queries (true only in the frame a press begins) and haptics.
 class ControllerInput final : public engine::Attachment {
  public:
-  bool GetPressDown(HandSide hand, ControllerButton button) const { return down_.count({hand, button}) > 0; }
-  // Input stage: presses that begin in this frame.
-  void BeginFrame() { down_.clear(); }
-  void PressDown(HandSide hand, ControllerButton button) { down_.insert({hand, button}); }
+  // True only in the frame the press began (from the input stage of that frame to the start of the next).
+  bool GetPressDown(HandSide hand, ControllerButton button) const;
+  // Input stage: a press that begins in this frame.
+  void PressDown(HandSide hand, ControllerButton button);
 
   void SendHapticClick(HandSide hand, std::string clip, float amplitude, float duration, bool mixed);
   const std::vector<HapticClick>& haptics() const { return haptics_; }
 
  private:
-  std::set<std::pair<HandSide, ControllerButton>> down_;
+  std::map<std::pair<HandSide, ControllerButton>, std::uint64_t> pressFrame_;  // frame of the last press
   std::vector<HapticClick> haptics_;
 };
 

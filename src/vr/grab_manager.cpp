@@ -65,12 +65,11 @@ void GrabManager::AvatarUpdate() {
   std::stable_sort(grabbers.begin(), grabbers.end(),
                    [](const Grabber* a, const Grabber* b) { return a->side < b->side; });
   for (Grabber* grabber : grabbers) {
-    const engine::Handle<Grabber> h(grabber);
     if (grabber->releaseRequested_) {
       grabber->releaseRequested_ = false;
       LetGo(*grabber);
     }
-    if (h.Missing() || !grabber->grabRequested_) continue;
+    if (!grabber->grabRequested_) continue;
     grabber->grabRequested_ = false;
     Grabbable* target = grabber->grabTarget_.Get();
     grabber->grabTarget_.Reset();
@@ -108,18 +107,15 @@ void GrabManager::Raise(const GrabEventSignal& signal, Grabbable& g, PlacementAn
 }
 
 bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
+  // Destroys are deferred to the end of the frame, so no handler below can free `g` or `grabber`.
   if (!grabber.IsActiveAndEnabled() || !g.grabbable || !g.IsActiveAndEnabled()) return false;
   if (grabber.held_.Get() == &g) return true;
-  const engine::Handle<Grabbable> gh(&g);
-  const engine::Handle<Grabber> hh(&grabber);
   if (!grabber.held_.Missing()) LetGo(grabber);
-  if (gh.Missing() || hh.Missing()) return false;
   if (!g.holds_.empty() && !g.allowTwoHands) {
     // A pass from hand to hand: the old hand lets go first.
     for (Grabber* old : g.Holders()) {
       ReleaseHold(g, *old);
       Raise(objectReleased, g, nullptr, old);
-      if (gh.Missing() || hh.Missing()) return false;
     }
   }
   // The nearest grab point to the hand is the one taken.
@@ -137,9 +133,7 @@ bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
   if (PlacementAnchor* anchor = g.anchor_.Get()) {
     LeaveAnchor(g, &grabber, false);
     Raise(objectRemoving, g, anchor, &grabber);
-    if (gh.Missing()) return true;
     Raise(objectGrabbed, g, anchor, &grabber);
-    if (gh.Missing()) return true;
     Raise(objectRemoved, g, anchor, &grabber);
   } else {
     g.anchor_.Reset();
@@ -169,9 +163,7 @@ void GrabManager::Drop(Grabber& grabber) {
 }
 
 void GrabManager::ReleaseAllGrabs(Grabbable& g) {
-  const engine::Handle<Grabbable> gh(&g);
   for (Grabber* grabber : g.Holders()) {
-    if (gh.Missing()) return;
     ReleaseHold(g, *grabber);
     Raise(objectReleased, g, nullptr, grabber);
   }
@@ -184,10 +176,10 @@ bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor) {
     lastHand = grabber;
     ReleaseHold(g, *grabber);  // no released events for a placement by code
   }
-  const engine::Handle<Grabbable> gh(&g);
-  const engine::Handle<PlacementAnchor> ah(&anchor);
+  // A held object stands on no anchor, so only a free one can be on another anchor here. Its removed
+  // handlers may fill or disable the target: then the object stays off both, as reported.
   if (g.anchor_.Get() != nullptr) LeaveAnchor(g, nullptr, true);
-  if (gh.Missing() || ah.Missing() || !anchor.occupant_.Missing()) return false;
+  if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
   Place(g, anchor, lastHand);
   return true;
 }
@@ -212,9 +204,8 @@ void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
     if (engine::SceneObject* o = h.Get()) o->SetActive(false);
   }
   if (!withEvents) return;
-  const engine::Handle<Grabbable> gh(&g);
   Raise(objectRemoving, g, anchor, by);
-  if (!gh.Missing()) Raise(objectRemoved, g, anchor, by);
+  Raise(objectRemoved, g, anchor, by);
 }
 
 void GrabManager::ReleaseHold(Grabbable& g, Grabber& grabber) {
@@ -224,13 +215,14 @@ void GrabManager::ReleaseHold(Grabbable& g, Grabber& grabber) {
 }
 
 Grabbable* GrabManager::NearestGrabbable(const Grabber& grabber) const {
+  // The nearest grab point within reach; on equal distances the first in creation order.
   Grabbable* best = nullptr;
-  float bestDistance = grabber.grabRadius;
+  float bestDistance = std::numeric_limits<float>::max();
   for (Grabbable* g : scene().FindAll<Grabbable>()) {
     if (!g->IsActiveAndEnabled() || !g->grabbable) continue;
     for (size_t i = 0; i < g->grabPointCount(); ++i) {
       const float d = glm::distance(g->GrabPointPosition(i), grabber.object().position());
-      if (d <= bestDistance) {
+      if (d <= grabber.grabRadius && d < bestDistance) {
         bestDistance = d;
         best = g;
       }
@@ -240,6 +232,7 @@ Grabbable* GrabManager::NearestGrabbable(const Grabber& grabber) const {
 }
 
 PlacementAnchor* GrabManager::AnchorFor(const Grabbable& g) const {
+  // The nearest accepting anchor within its snap radius; on equal distances the first in creation order.
   PlacementAnchor* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (PlacementAnchor* a : scene().FindAll<PlacementAnchor>()) {

@@ -27,7 +27,6 @@ PlayerDriver::~PlayerDriver() { engine_.SetInputDriver(nullptr); }
 
 void PlayerDriver::Apply(engine::Engine& engine) {
   engine::Scene& scene = engine.scene();
-  if (ControllerInput* input = scene.FindActive<ControllerInput>()) input->BeginFrame();
   auto pending = std::move(pending_);
   pending_.clear();
   for (auto& action : pending) action(scene);

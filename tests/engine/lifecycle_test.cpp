@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "test_scene.hpp"
 
 namespace {
@@ -129,9 +132,9 @@ TEST(Lifecycle, DestroyIsDeferredIdempotentAndLeavesHandlesMissing) {
   EXPECT_TRUE(child.Missing());
   EXPECT_TRUE(childScript.Missing());
   EXPECT_TRUE(engine::Handle<engine::SceneObject>().Missing()) << "a handle never set is missing";
+  // An object whose destroy is requested takes part in no further stage.
   EXPECT_EQ(log,
-            (std::vector<std::string>{"root:Frame", "child:Frame", "root:LateFrame", "child:LateFrame",
-                                      "root:Disable", "child:Disable", "root:Destroy", "child:Destroy"}));
+            (std::vector<std::string>{"root:Disable", "child:Disable", "root:Destroy", "child:Destroy"}));
   EXPECT_EQ(t.scene().Validate(), "");
 }
 
@@ -144,6 +147,102 @@ TEST(Lifecycle, ASlotReusedByANewObjectDoesNotReviveOldHandles) {
   engine::SceneObject& second = t.scene().CreateObject("second");
   EXPECT_TRUE(old.Missing());
   EXPECT_EQ(engine::Handle<engine::SceneObject>(&second).Get(), &second);
+}
+
+// Runs a callback of the test's choosing when it is enabled or destroyed.
+class Hook : public Recorder {
+ public:
+  using Recorder::Recorder;
+  std::function<void()> onEnable;
+  std::function<void()> onDestroy;
+  std::function<void()> onFrame;
+
+ protected:
+  void OnEnable() override {
+    Recorder::OnEnable();
+    if (onEnable) onEnable();
+  }
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    if (onDestroy) onDestroy();
+  }
+  void OnFrame() override {
+    Recorder::OnFrame();
+    if (onFrame) onFrame();
+  }
+};
+
+TEST(Lifecycle, EnableAndDisableFireOnceEvenWhenCallbacksChangeTheTreeDuringTheWalk) {
+  std::vector<std::string> log;
+  Hook* parent = nullptr;
+  engine::SceneObject* child = nullptr;
+  TestEngine t([&](engine::Scene& s) {
+    engine::SceneObject& p = s.CreateObject("parent");
+    child = &s.CreateObject("child", &p);
+    child->Add<Recorder>(log, "child");
+    parent = &p.Add<Hook>(log, "parent");
+  });
+  log.clear();
+
+  // A parent's enable adds a script to a child the walk has not reached yet: it is enabled once.
+  parent->onEnable = [&] { child->Add<Recorder>(log, "added"); };
+  parent->object().SetActive(false);
+  parent->object().SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent:Disable", "child:Disable", "parent:Enable", "added:Create",
+                                           "added:Enable", "child:Enable"}));
+
+  // A parent's enable hides a child the walk would enable next: that child is not disabled twice.
+  log.clear();
+  parent->onEnable = [&] { child->SetActive(false); };
+  parent->object().SetActive(false);
+  parent->object().SetActive(true);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"parent:Disable", "child:Disable", "added:Disable", "parent:Enable"}));
+}
+
+TEST(Lifecycle, CallbacksThatCreateOrStartThingsWhileTheSceneUnloadsAreSafe) {
+  std::vector<std::string> log;
+  struct Looper : engine::Script {
+    engine::Routine Loop() {
+      for (;;) co_await engine::NextFrame();
+    }
+  };
+  engine::Engine e;
+  e.RegisterScene(0, [&](engine::Scene& s) {
+    engine::SceneObject& o = s.CreateObject("o");
+    auto& looper = o.Add<Looper>();
+    auto& hook = o.Add<Hook>(log, "hook");
+    hook.onDestroy = [&s, &looper, &log] {
+      looper.StartRoutine(looper.Loop());  // on a script about to be freed
+      s.CreateObject("late").Add<Recorder>(log, "late");
+    };
+  });
+  e.RegisterScene(1, [](engine::Scene& s) { s.CreateObject("next"); });
+  e.LoadSceneNow(0);
+  e.Step(20000);
+  e.LoadScene(1);
+  e.Step(20000);
+  e.Step(20000);
+  EXPECT_EQ(e.routines().size(), 0u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late:Create"), 0)
+      << "nothing wakes in a scene being unloaded";
+}
+
+TEST(Lifecycle, ScriptsOnAnObjectDestroyedEarlierInAStageAreSkipped) {
+  std::vector<std::string> log;
+  Hook* first = nullptr;
+  TestEngine t([&](engine::Scene& s) {
+    engine::SceneObject& o = s.CreateObject("o");
+    first = &o.Add<Hook>(log, "first");
+    o.Add<Recorder>(log, "second");
+  });
+  t.Frame(10000);
+  log.clear();
+  first->onFrame = [&] { t.scene().Destroy(first->object()); };
+  t.Frame(10000);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"first:PhysicsStep", "second:PhysicsStep", "first:Frame",
+                                      "first:Disable", "second:Disable", "first:Destroy", "second:Destroy"}));
 }
 
 TEST(Lookup, ActiveDescendantLookupsSkipInactiveObjectsButFindDisabledAttachments) {

@@ -31,10 +31,6 @@ TEST(Renderer, WorldBoundsEncloseTheLocalBoxAfterParentScaleTurnAndOffset) {
   ExpectNear(b.max, {1.2f, 4.0f, 3.4f});
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Renderer, OwnCopiesAreMadeOnFirstAccessAndFreedWhenReplaced) {
   engine::Engine e;
   e.RegisterScene(0, [](engine::Scene&) {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_scene.hpp"
 
 namespace {
@@ -81,6 +83,47 @@ TEST_F(RoutineFixture, DeactivatingTheOwnerEndsItsRoutinesButDisablingTheScriptD
   t.Frames(10);
   EXPECT_EQ(seq->steps.back(), "b:begin");
   EXPECT_EQ(t.engine.routines().CountOwnedBy(*seq), 0u);
+}
+
+// Notes its steps in a list that outlives any script.
+engine::Routine NoteAfter(std::vector<std::string>& notes, double seconds) {
+  notes.push_back("begin");
+  co_await engine::Wait(seconds);
+  notes.push_back("end");
+}
+
+TEST(Routine, WhatEndsARoutineAndWhatDoesNot) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Scene&, engine::SceneObject&, Sequencer&)> act;
+    bool ends;
+  };
+  const std::vector<Case> cases = {
+      {"activating an active object again", [](auto&, auto& o, auto&) { o.SetActive(true); }, false},
+      {"disabling the script", [](auto&, auto&, auto& s) { s.SetEnabled(false); }, false},
+      {"deactivating a parent",
+       [](auto& scene, auto& o, auto&) {
+         engine::SceneObject& parent = scene.CreateObject("parent");
+         o.SetParent(&parent);
+         parent.SetActive(false);
+       },
+       true},
+      {"destroying the object", [](auto& scene, auto& o, auto&) { scene.Destroy(o); }, true},
+      {"destroying the script", [](auto& scene, auto&, auto& s) { scene.Destroy(s); }, true},
+  };
+  for (const auto& c : cases) {
+    TestEngine t;
+    std::vector<std::string> notes;
+    engine::SceneObject& o = t.scene().CreateObject("owner");
+    auto& seq = o.Add<Sequencer>();
+    seq.StartRoutine(NoteAfter(notes, 0.1));
+    c.act(t.scene(), o, seq);
+    t.Frames(10);
+    const std::vector<std::string> expected =
+        c.ends ? std::vector<std::string>{"begin"} : std::vector<std::string>{"begin", "end"};
+    EXPECT_EQ(notes, expected) << c.what;
+    EXPECT_EQ(t.engine.routines().size(), 0u) << c.what;
+  }
 }
 
 TEST_F(RoutineFixture, ARoutineMadeByOneScriptBelongsToTheScriptThatStartsIt) {

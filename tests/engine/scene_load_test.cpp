@@ -6,8 +6,15 @@ namespace {
 
 using testing_support::Recorder;
 
-struct Survivor {
-  static inline int value = 0;  // a process-wide value: survives every load
+// A class-level value written by scene 0's script while it unloads and read by scene 1's at its creation.
+class Baton : public engine::Script {
+ public:
+  static inline int passed = 0;
+  int received = -1;
+
+ protected:
+  void OnCreate() override { received = passed; }
+  void OnDestroy() override { passed += 1; }
 };
 
 class LoadProbe : public engine::Script {
@@ -34,7 +41,6 @@ TEST(SceneLoad, TheLastRequestOfAFrameWinsAndHappensAtItsEnd) {
   }
   e.LoadSceneNow(0);
   e.Step(20000);
-  Survivor::value = 42;
 
   e.LoadScene(1);
   e.LoadScene(2);
@@ -45,9 +51,38 @@ TEST(SceneLoad, TheLastRequestOfAFrameWinsAndHappensAtItsEnd) {
   EXPECT_EQ(built, (std::vector<int>{0, 2}));
   EXPECT_EQ(log, (std::vector<std::string>{"scene0:Disable"}));
   EXPECT_EQ(e.routines().size(), 0u) << "unloading ends the routines of the old scene";
-  EXPECT_EQ(Survivor::value, 42);
   EXPECT_NE(e.scene().Find("scene2"), nullptr);
   EXPECT_EQ(e.scene().Find("scene0"), nullptr);
+}
+
+TEST(SceneLoad, ProcessWideValuesWrittenDuringTheUnloadReachTheNextScene) {
+  Baton::passed = 41;
+  engine::Engine e;
+  Baton* second = nullptr;
+  e.RegisterScene(0, [](engine::Scene& s) { s.CreateObject("first").Add<Baton>(); });
+  e.RegisterScene(1, [&](engine::Scene& s) { second = &s.CreateObject("second").Add<Baton>(); });
+  e.LoadSceneNow(0);
+  e.Step(20000);
+  e.LoadScene(1);
+  e.Step(20000);
+  EXPECT_EQ(second->received, 42);
+}
+
+TEST(SceneLoad, DestroysRequestedInTheFrameOfALoadHappenBeforeTheUnload) {
+  std::vector<std::string> log;
+  engine::Engine e;
+  e.RegisterScene(0, [&](engine::Scene& s) {
+    s.CreateObject("doomed").Add<Recorder>(log, "doomed");
+    s.CreateObject("kept").Add<Recorder>(log, "kept");
+  });
+  e.RegisterScene(1, [](engine::Scene& s) { s.CreateObject("next"); });
+  e.LoadSceneNow(0);
+  log.clear();
+  e.scene().Destroy(*e.scene().Find("doomed"));
+  e.LoadScene(1);
+  e.Step(10000);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept:Start", "kept:Frame", "kept:LateFrame", "doomed:Disable",
+                                           "doomed:Destroy", "kept:Disable", "kept:Destroy"}));
 }
 
 TEST(SceneLoad, AnUnknownBuildIndexIsAnErrorLineAndKeepsTheScene) {

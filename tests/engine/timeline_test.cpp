@@ -54,10 +54,6 @@ TEST_F(TimelineFixture, TheStopEndBehaviourRewindsAfterTheLastSignal) {
   EXPECT_EQ(player->time(), 0.0);
 }
 
-}  // namespace
-
-namespace {
-
 // Plays the timeline from a physics step, before the timeline stage of the same frame (as a button does).
 class StartsTheDay : public engine::Script {
  public:

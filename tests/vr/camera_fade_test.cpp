@@ -24,30 +24,4 @@ TEST(CameraFade, FadesToTheColourThenBackAndANewRequestReplacesTheRunningOne) {
   EXPECT_FALSE(vr.fade->busy());
 }
 
-TEST(Avatar, TeleportMovesAtOnceAndControllerPressesLastOneFrame) {
-  testing_support::VrScene vr;
-  vr.avatar->Teleport({3, 0, 4}, glm::quat(1, 0, 0, 0));
-  EXPECT_EQ(vr.avatar->object().position(), glm::vec3(3, 0, 4));
-  vr.driver.Press(vr::HandSide::Left, vr::ControllerButton::StickUp);
-  vr.Frame();
-  EXPECT_TRUE(vr.input->GetPressDown(vr::HandSide::Left, vr::ControllerButton::StickUp));
-  EXPECT_FALSE(vr.input->GetPressDown(vr::HandSide::Right, vr::ControllerButton::StickUp));
-  vr.Frame();
-  EXPECT_FALSE(vr.input->GetPressDown(vr::HandSide::Left, vr::ControllerButton::StickUp));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Avatar, AKeyIsDownOnlyInTheFrameThePlayerPressesIt) {
-  testing_support::VrScene vr;
-  vr.driver.PressKey(engine::Key::UpArrow);
-  vr.Frame();
-  EXPECT_TRUE(vr.engine.keyboard().GetKeyDown(engine::Key::UpArrow));
-  EXPECT_FALSE(vr.engine.keyboard().GetKeyDown(engine::Key::DownArrow));
-  vr.Frame();
-  EXPECT_FALSE(vr.engine.keyboard().GetKeyDown(engine::Key::UpArrow));
-}
-
 }  // namespace

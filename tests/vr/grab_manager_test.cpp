@@ -28,13 +28,17 @@ struct EventLog {
     m.objectPlaced.Subscribe(note("placed"));
     m.objectRemoving.Subscribe(note("removing"));
     m.objectRemoved.Subscribe(note("removed"));
+    ListenOwn(own);
+  }
+  void ListenOwn(vr::Grabbable& own) {
     own.grabbed.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own grabbed"); });
     own.released.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own released"); });
     own.placed.Subscribe([this](vr::Grabbable&, const vr::GrabEvent&) { lines.push_back("own placed"); });
   }
 };
 
-struct GrabFixture : ::testing::Test {
+// A panel, a roof anchor with a marker it shows while occupied, and the events they raise.
+struct GrabWorld {
   EventLog log;  // outlives the scene, whose unload still raises events
   vr::Grabbable* panel = nullptr;
   vr::PlacementAnchor* roof = nullptr;
@@ -53,7 +57,7 @@ struct GrabFixture : ::testing::Test {
     roofMarker->SetActive(false);
     roof->activateWhileOccupied = {roofMarker};
   }};
-  GrabFixture() { log.Listen(*vr.grabs, *panel); }
+  GrabWorld() { log.Listen(*vr.grabs, *panel); }
 
   void MoveHand(HandSide hand, glm::vec3 to) {
     vr.driver.SetHandPosition(hand, to);
@@ -61,21 +65,23 @@ struct GrabFixture : ::testing::Test {
   }
 };
 
+struct GrabFixture : ::testing::Test, GrabWorld {};
+
 TEST_F(GrabFixture, EventOrdersOfTheHandActions) {
   struct Step {
     const char* what;
-    std::function<void(GrabFixture&)> act;
+    std::function<void(GrabWorld&)> act;
     std::vector<std::string> events;
   };
   const std::vector<Step> steps = {
       {"a free grab",
-       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
+       [](GrabWorld& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
        {"grabbed Panel - right held", "own grabbed"}},
       {"let go in free space",
-       [](GrabFixture& f) { f.vr.driver.LetGo(HandSide::Right); },
+       [](GrabWorld& f) { f.vr.driver.LetGo(HandSide::Right); },
        {"released Panel - right free", "own released"}},
       {"grab again and let go over the anchor",
-       [](GrabFixture& f) {
+       [](GrabWorld& f) {
          f.vr.driver.Grab(HandSide::Right, *f.panel);
          f.vr.Frame();
          f.log.lines.clear();
@@ -84,11 +90,11 @@ TEST_F(GrabFixture, EventOrdersOfTheHandActions) {
        },
        {"placed Panel SolarSouth right free on-anchor", "own placed"}},
       {"take it back from the anchor",
-       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Left, *f.panel); },
+       [](GrabWorld& f) { f.vr.driver.Grab(HandSide::Left, *f.panel); },
        {"removing Panel SolarSouth left held", "grabbed Panel SolarSouth left held", "own grabbed",
         "removed Panel SolarSouth left held"}},
       {"pass it to the other hand",
-       [](GrabFixture& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
+       [](GrabWorld& f) { f.vr.driver.Grab(HandSide::Right, *f.panel); },
        {"released Panel - left free", "own released", "grabbed Panel - right held", "own grabbed"}},
   };
   for (const auto& step : steps) {
@@ -99,6 +105,49 @@ TEST_F(GrabFixture, EventOrdersOfTheHandActions) {
   }
   EXPECT_EQ(vr.grabber(HandSide::Right).held(), panel);
   EXPECT_EQ(vr.grabber(HandSide::Left).held(), nullptr);
+}
+
+TEST_F(GrabFixture, LettingGoOverAnIncompatibleOrOccupiedAnchorReleases) {
+  struct Case {
+    const char* what;
+    std::function<void(GrabWorld&)> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"incompatible", [](GrabWorld& f) { f.panel->placementTag = "Battery"; }},
+      {"occupied",
+       [](GrabWorld& f) {
+         engine::SceneObject& other = f.vr.scene().CreateObject("Other");
+         auto& g = other.Add<vr::Grabbable>();
+         g.placementTag = "Solar";
+         ASSERT_TRUE(f.vr.grabs->PlaceOnAnchor(g, *f.roof));
+       }},
+  };
+  for (const auto& c : cases) {
+    GrabWorld f;
+    c.arrange(f);
+    f.vr.driver.Grab(HandSide::Right, *f.panel);
+    f.vr.Frame();
+    f.MoveHand(HandSide::Right, f.roof->object().position());
+    f.log.lines.clear();
+    f.vr.driver.LetGo(HandSide::Right);
+    f.vr.Frame();
+    EXPECT_EQ(f.log.lines, (std::vector<std::string>{"released Panel - right free", "own released"}))
+        << c.what;
+  }
+}
+
+TEST_F(GrabFixture, AHandHoldingOneObjectThatTakesAnotherLetsTheFirstGo) {
+  engine::SceneObject& other = vr.scene().CreateObject("Other");
+  other.SetPosition({0, 1, 0.9f});
+  auto& second = other.Add<vr::Grabbable>();
+  log.ListenOwn(second);
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  vr.driver.Grab(HandSide::Right, second);
+  vr.Frame();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"released Panel - right free", "own released",
+                                                 "grabbed Other - right held", "own grabbed"}));
 }
 
 TEST_F(GrabFixture, PlacingShowsTheAnchorsObjectsAndTakingHidesThem) {
@@ -199,10 +248,6 @@ TEST_F(GrabFixture, AHeldObjectFollowsItsHand) {
   MoveHand(HandSide::Right, vr.avatar->HandPosition(HandSide::Right) + glm::vec3(0, 0.5f, 0));
   EXPECT_FLOAT_EQ(panel->object().position().y, before.y + 0.5f);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(GrabFixture, DestroyingTheGrabServiceWithTheHeldObjectInOneFrameIsSafe) {
   vr.driver.Grab(HandSide::Right, *panel);
