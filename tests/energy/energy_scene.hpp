@@ -17,6 +17,7 @@
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
 #include "story/story_flags.hpp"
+#include "vr/avatar_fixture.hpp"
 #include "vr/avatar.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
@@ -143,18 +144,7 @@ class EnergyScene : public ::testing::Test {
 
  private:
   void Build(engine::Scene& scene) {
-    SceneObject& avatar = scene.CreateObject("Avatar");
-    auto& local = avatar.Add<vr::LocalAvatar>();
-    avatar.Add<vr::AvatarController>();
-    SceneObject& left = scene.CreateObject("LeftHand", &avatar);
-    left.Add<vr::Grabber>(vr::HandSide::Left);
-    left.SetLocalPosition({-0.3f, 1.0f, -10.0f});
-    SceneObject& right = scene.CreateObject("RightHand", &avatar);
-    right.Add<vr::Grabber>(vr::HandSide::Right);
-    right.SetLocalPosition({0.3f, 1.0f, -10.0f});
-    local.leftHand = &left;
-    local.rightHand = &right;
-    scene.CreateObject("GrabManager").Add<vr::GrabManager>();
+    testkit::BuildAvatar(scene);
 
     SceneObject& timeline = scene.CreateObject("DayTimeline");
     auto& player = timeline.Add<engine::TimelinePlayer>();
