@@ -17,16 +17,8 @@ bool OnChargeAnchor(const vr::GrabEvent& e) {
 }  // namespace
 
 void ChargeBatteryFill::OnEnable() {
-  const engine::Handle<ChargeBatteryFill> self(this);
-  const bool subscribed = grabEvents_.Subscribe(
-      scene(),
-      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
-        if (ChargeBatteryFill* fill = self.Get()) fill->GrabManager_Placed(sender, e);
-      },
-      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
-        if (ChargeBatteryFill* fill = self.Get()) fill->GrabManager_Removed(sender, e);
-      });
-  if (!subscribed) engine().log().Error("ChargeBatteryFill: no grab manager in the scene");
+  grabEvents_.Subscribe(*this, &ChargeBatteryFill::GrabManager_Placed,
+                        &ChargeBatteryFill::GrabManager_Removed, "ChargeBatteryFill");
 }
 
 void ChargeBatteryFill::OnDisable() { grabEvents_.Unsubscribe(); }

@@ -25,16 +25,8 @@ void EnergyManagement::ResetForTests() {
 // --- lifecycle
 
 void EnergyManagement::OnEnable() {
-  const engine::Handle<EnergyManagement> self(this);
-  const bool subscribed = grabEvents_.Subscribe(
-      scene(),
-      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
-        if (EnergyManagement* em = self.Get()) em->GrabManager_Placed(sender, e);
-      },
-      [self](vr::GrabManager& sender, const vr::GrabEvent& e) {
-        if (EnergyManagement* em = self.Get()) em->GrabManager_Removed(sender, e);
-      });
-  if (!subscribed) engine().log().Error("EnergyManagement: no grab manager in the scene");
+  grabEvents_.Subscribe(*this, &EnergyManagement::GrabManager_Placed, &EnergyManagement::GrabManager_Removed,
+                        "EnergyManagement");
 }
 
 void EnergyManagement::OnDisable() { grabEvents_.Unsubscribe(); }

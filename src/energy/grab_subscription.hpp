@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "engine/engine.hpp"
 #include "engine/event.hpp"
 #include "engine/handle.hpp"
 #include "vr/grab_manager.hpp"
@@ -16,6 +18,21 @@ class GrabSubscription {
 
   // Subscribes on the scene's grab manager; false when the scene has none.
   bool Subscribe(engine::Scene& scene, Listener placed, Listener removed);
+  // Subscribes two handlers of `script`, called only while it exists; a scene without a grab manager gets
+  // an error line naming `who`.
+  template <class T>
+  void Subscribe(T& script, void (T::*placed)(vr::GrabManager&, const vr::GrabEvent&),
+                 void (T::*removed)(vr::GrabManager&, const vr::GrabEvent&), const char* who) {
+    const engine::Handle<T> self(&script);
+    auto bind = [self](void (T::*handler)(vr::GrabManager&, const vr::GrabEvent&)) {
+      return [self, handler](vr::GrabManager& sender, const vr::GrabEvent& e) {
+        if (T* t = self.Get()) (t->*handler)(sender, e);
+      };
+    };
+    if (!Subscribe(script.scene(), bind(placed), bind(removed))) {
+      script.engine().log().Error(std::string(who) + ": no grab manager in the scene");
+    }
+  }
   // Unsubscribes from the manager subscribed to, if it is still there.
   void Unsubscribe();
 

@@ -92,13 +92,7 @@ void Engine::LoadSceneNow(int buildIndex) {
   scene_->BeginBuild();
   it->second(*scene_);
   scene_->EndBuild();
-  for (const auto& h : [this] {
-         std::vector<Handle<SceneObject>> roots;
-         for (const auto& r : scene_->roots()) roots.emplace_back(r.get());
-         return roots;
-       }()) {
-    if (SceneObject* r = h.Get(); r != nullptr && r->activeSelf()) scene_->Awaken(*r);
-  }
+  scene_->AwakenAll();
 }
 
 }  // namespace engine

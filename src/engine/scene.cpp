@@ -132,6 +132,19 @@ void Scene::OnActivationChanged(SceneObject& root, bool nowActive) {
 
 void Scene::Awaken(SceneObject& root) { RunEnableCallbacks(root); }
 
+std::vector<Handle<SceneObject>> Scene::RootHandles() const {
+  std::vector<Handle<SceneObject>> roots;
+  roots.reserve(roots_.size());
+  for (const auto& r : roots_) roots.emplace_back(r.get());
+  return roots;
+}
+
+void Scene::AwakenAll() {
+  for (const auto& h : RootHandles()) {
+    if (SceneObject* r = h.Get(); r != nullptr && r->activeSelf()) Awaken(*r);
+  }
+}
+
 void Scene::RunEnableCallbacks(SceneObject& root) {
   std::vector<Handle<SceneObject>> objects;
   CollectActiveSubtree(root, objects);
@@ -271,9 +284,7 @@ void Scene::Unload() {
   // Disable callbacks first for the whole scene, then destroy callbacks, then free everything. Objects that
   // callbacks create meanwhile are built but never woken, and the walks go over snapshots.
   BeginBuild();
-  std::vector<Handle<SceneObject>> roots;
-  for (const auto& o : roots_) roots.emplace_back(o.get());
-  for (const auto& h : roots) {
+  for (const auto& h : RootHandles()) {
     if (SceneObject* o = h.Get(); o != nullptr && o->activeInHierarchy()) RunDisableCallbacks(*o);
   }
   const std::vector<Handle<Attachment>> attachments = attachments_;

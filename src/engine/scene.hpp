@@ -84,10 +84,13 @@ class Scene {
   void OnAttached(Attachment& attachment);
   void OnActivationChanged(SceneObject& root, bool nowActive);
   void Awaken(SceneObject& root);
+  // Wakes every active root after the builder has run.
+  void AwakenAll();
 
  private:
   template <class Fn>
   void ForEachScript(Fn&& fn);
+  std::vector<Handle<SceneObject>> RootHandles() const;
   void RunEnableCallbacks(SceneObject& object);
   void RunDisableCallbacks(SceneObject& object);
   void DestroyNow(SceneObject& object);
