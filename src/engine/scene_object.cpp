@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/rotation.hpp"
 #include "engine/scene.hpp"
 
 namespace engine {
@@ -155,11 +156,19 @@ glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void SceneObject::RotateLocal(const glm::vec3& eulerDegrees) {
-  const glm::vec3 r = glm::radians(eulerDegrees);
   // Z first, then X, then Y, each about the object's own axes.
-  const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  localRotation_ = glm::normalize(localRotation_ * q);
+  localRotation_ = glm::normalize(localRotation_ * EulerRotation(eulerDegrees));
+}
+
+glm::vec3 SceneObject::localEulerAngles() const { return EulerAngles(localRotation_); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerRotation(degrees); }
+glm::vec3 SceneObject::eulerAngles() const { return EulerAngles(rotation()); }
+void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerRotation(degrees)); }
+
+void SceneObject::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+  const glm::vec3 direction = worldPoint - position();
+  if (glm::length(direction) <= 1e-12f) return;  // looking at its own position keeps the rotation
+  SetRotation(LookRotation(direction, worldUp));
 }
 
 void SceneObject::Attach(std::unique_ptr<Attachment> attachment) {

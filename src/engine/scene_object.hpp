@@ -74,6 +74,13 @@ class SceneObject final : public Tracked {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   // Turns by Euler angles in degrees (Z, then X, then Y) about the object's own axes.
   void RotateLocal(const glm::vec3& eulerDegrees);
+  // Euler angles in degrees (see rotation.hpp for the convention), each read in [0, 360).
+  glm::vec3 localEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  // Turns the object so that its forward points at `worldPoint`, its up leaning to `worldUp`.
+  void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
 
   // --- attachments
   template <class T, class... Args>
