@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio.hpp"
 #include "engine/dev_log.hpp"
 #include "engine/keyboard.hpp"
 #include "engine/random.hpp"
@@ -57,6 +58,7 @@ class Engine {
   Random& random() { return random_; }
   Routines& routines() { return routines_; }
   Keyboard& keyboard() { return keyboard_; }
+  AudioLog& audioLog() { return audioLog_; }
   // The input stage: the player driver sets hands, buttons and keys for this frame.
   void SetInputDriver(std::function<void(Engine&)> driver) { inputDriver_ = std::move(driver); }
 
@@ -70,6 +72,7 @@ class Engine {
   Random random_;
   Routines routines_;
   Keyboard keyboard_;
+  AudioLog audioLog_;
   std::map<int, SceneBuilder> builders_;
   std::unique_ptr<Scene> scene_;
   std::optional<int> pendingLoad_;

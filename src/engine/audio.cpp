@@ -1,0 +1,51 @@
+#include "engine/audio.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/scene_object.hpp"
+
+namespace engine {
+
+std::vector<std::string> AudioLog::PlayedClips() const {
+  std::vector<std::string> out;
+  for (const Entry& e : entries_) {
+    if (e.kind != Kind::Stop) out.push_back(e.clip);
+  }
+  return out;
+}
+
+void AudioSource::Play() {
+  if (clip == nullptr) return;
+  playing_ = clip;
+  startMicros_ = engine().timeMicros();
+  Record(*clip, AudioLog::Kind::Play);
+}
+
+void AudioSource::Stop() {
+  if (!isPlaying()) {
+    playing_ = nullptr;
+    return;
+  }
+  Record(*playing_, AudioLog::Kind::Stop);
+  playing_ = nullptr;
+}
+
+bool AudioSource::isPlaying() const {
+  if (playing_ == nullptr) return false;
+  if (loop) return true;
+  const auto lengthMicros = static_cast<std::int64_t>(static_cast<double>(playing_->length) * 1e6 + 0.5);
+  return engine().timeMicros() < startMicros_ + lengthMicros;
+}
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot) { Record(oneShot, AudioLog::Kind::OneShot); }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Record(const AudioClip& played, AudioLog::Kind kind) const {
+  engine().audioLog().Record({engine().timeMicros(), object().name(), played.name, kind});
+}
+
+}  // namespace engine

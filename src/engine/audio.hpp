@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/attachment.hpp"
+
+namespace engine {
+
+// A named sound of a known length in seconds. Clips are plain values owned by whoever built the scene.
+struct AudioClip {
+  std::string name;
+  float length = 0.0f;
+};
+
+// What was heard, in order: no sound is produced, so tests and the program read this record.
+class AudioLog {
+ public:
+  enum class Kind { Play, OneShot, Stop };
+  struct Entry {
+    std::int64_t timeMicros;
+    std::string object;
+    std::string clip;
+    Kind kind;
+  };
+
+  void Record(Entry entry) { entries_.push_back(std::move(entry)); }
+  const std::vector<Entry>& entries() const { return entries_; }
+  // The clip names of the plays and one-shots, in order.
+  std::vector<std::string> PlayedClips() const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// Plays one clip at a time from the start; one-shots play beside it. A clip stops by itself after its
+// length; disabling the source stops it.
+class AudioSource final : public Attachment {
+ public:
+  const AudioClip* clip = nullptr;
+  bool playOnAwake = false;  // plays its clip whenever it is enabled
+  bool loop = false;
+
+  // Plays `clip` from the start (again, when it is playing); without a clip nothing plays.
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  // Plays `oneShot` once without touching the source's own clip.
+  void PlayOneShot(const AudioClip& oneShot);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Record(const AudioClip& played, AudioLog::Kind kind) const;
+
+  const AudioClip* playing_ = nullptr;
+  std::int64_t startMicros_ = 0;
+};
+
+}  // namespace engine
