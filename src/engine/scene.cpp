@@ -49,12 +49,44 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+  return InstantiateCopy(objectTemplate, parent, nullptr);
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& worldPosition,
+                                const glm::quat& worldRotation, SceneObject* parent) {
+  const WorldPose pose{worldPosition, worldRotation, glm::vec3(1.0f)};
+  return InstantiateCopy(objectTemplate, parent, &pose);
+}
+
+SceneObject& Scene::InstantiateCopy(const ObjectTemplate& objectTemplate, SceneObject* parent,
+                                    const WorldPose* pose) {
   BeginBuild();
   SceneObject& copy = CreateObject(objectTemplate.name + "(Clone)", parent);
   if (objectTemplate.build) objectTemplate.build(copy);
+  if (pose != nullptr) {
+    copy.SetPosition(pose->position);
+    copy.SetRotation(pose->rotation);
+  }
   EndBuild();
-  if (!building() && copy.activeInHierarchy()) Awaken(copy);
+  // A copy made while another template is being built wakes when the outermost build is done: it may
+  // stand outside that template's copy (a root of its own), where no other wake reaches it.
+  if (building()) {
+    pendingWakes_.emplace_back(&copy);
+    return copy;
+  }
+  if (copy.activeInHierarchy()) Awaken(copy);
+  WakePending();
   return copy;
+}
+
+void Scene::WakePending() {
+  while (!pendingWakes_.empty()) {
+    const std::vector<Handle<SceneObject>> wakes = std::move(pendingWakes_);
+    pendingWakes_.clear();
+    for (const auto& h : wakes) {
+      if (SceneObject* o = h.Get(); o != nullptr && o->activeInHierarchy()) Awaken(*o);
+    }
+  }
 }
 
 void Scene::EndBuild() {
@@ -143,6 +175,7 @@ void Scene::AwakenAll() {
   for (const auto& h : RootHandles()) {
     if (SceneObject* r = h.Get(); r != nullptr && r->activeSelf()) Awaken(*r);
   }
+  WakePending();
 }
 
 void Scene::RunEnableCallbacks(SceneObject& root) {

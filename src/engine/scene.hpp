@@ -43,6 +43,9 @@ class Scene {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // Copies a template under `parent`; the copy's scripts get OnCreate/OnEnable after it is built.
   SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+  // The same, with the copy placed at a world pose before any of its callbacks runs.
+  SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& worldPosition,
+                           const glm::quat& worldRotation, SceneObject* parent = nullptr);
   // Deferred to the end of the frame; a second call does nothing.
   void Destroy(SceneObject& object);
   void Destroy(Attachment& attachment);
@@ -90,6 +93,10 @@ class Scene {
  private:
   template <class Fn>
   void ForEachScript(Fn&& fn);
+  using WorldPose = SceneObject::WorldPose;
+  SceneObject& InstantiateCopy(const ObjectTemplate& objectTemplate, SceneObject* parent,
+                               const WorldPose* pose);
+  void WakePending();
   std::vector<Handle<SceneObject>> RootHandles() const;
   void RunEnableCallbacks(SceneObject& object);
   void RunDisableCallbacks(SceneObject& object);
@@ -122,6 +129,7 @@ class Scene {
   std::vector<Handle<Script>> scripts_;  // creation order
   std::vector<StageEntry> stages_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<Handle<SceneObject>> pendingWakes_;  // copies made during a build, woken when it ends
   std::vector<Handle<SceneObject>> pendingObjectDestroys_;
   std::vector<Handle<Attachment>> pendingAttachmentDestroys_;
 };

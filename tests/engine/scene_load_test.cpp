@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_scene.hpp"
 
 namespace {
@@ -105,6 +107,50 @@ TEST(SceneLoad, InstantiateNamesTheCopyAndWakesItAfterItsBuild) {
   engine::SceneObject& copy = t.scene().Instantiate(panel);
   EXPECT_EQ(copy.name(), "Panel(Clone)");
   EXPECT_EQ(log, (std::vector<std::string>{"copy:Create", "copy:Enable"}));
+}
+
+// Records where its object stood when each callback ran.
+class PoseRecorder : public engine::Script {
+ public:
+  explicit PoseRecorder(std::vector<glm::vec3>& seen) : seen_(seen) {}
+
+ protected:
+  void OnCreate() override { seen_.push_back(object().position()); }
+  void OnEnable() override { seen_.push_back(object().position()); }
+
+ private:
+  std::vector<glm::vec3>& seen_;
+};
+
+TEST(SceneLoad, APosedCopyStandsAtItsPoseBeforeAnyOfItsCallbacks) {
+  std::vector<glm::vec3> seen;
+  testing_support::TestEngine t;
+  engine::SceneObject& holder = t.scene().CreateObject("holder");
+  holder.SetPosition({10, 0, 0});
+  const engine::ObjectTemplate panel{"Panel", [&](engine::SceneObject& o) {
+                                       o.SetLocalPosition({5, 5, 5});  // the template's own pose is replaced
+                                       o.Add<PoseRecorder>(seen);
+                                     }};
+  const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  engine::SceneObject& copy = t.scene().Instantiate(panel, {1, 2, 3}, turned, &holder);
+  EXPECT_EQ(seen, (std::vector<glm::vec3>{{1, 2, 3}, {1, 2, 3}}));
+  EXPECT_EQ(copy.parent(), &holder);
+  EXPECT_NEAR(copy.localPosition().x, -9.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(copy.rotation(), turned), 1.0f, 1e-6f);
+}
+
+TEST(SceneLoad, ARootCopyMadeWhileAnotherTemplateIsBuiltWakesWithIt) {
+  std::vector<std::string> log;
+  testing_support::TestEngine t;
+  const engine::ObjectTemplate inner{"Inner", [&](engine::SceneObject& o) { o.Add<Recorder>(log, "inner"); }};
+  const engine::ObjectTemplate outer{"Outer", [&](engine::SceneObject& o) {
+                                       o.Add<Recorder>(log, "outer");
+                                       o.scene().Instantiate(inner);  // a root of its own
+                                     }};
+  t.scene().Instantiate(outer);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer:Create", "outer:Enable", "inner:Create", "inner:Enable"}));
+  t.Frame();
+  EXPECT_NE(std::find(log.begin(), log.end(), "inner:Frame"), log.end());
 }
 
 }  // namespace
