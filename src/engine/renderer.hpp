@@ -43,6 +43,12 @@ class Renderer : public Attachment {
   std::vector<std::unique_ptr<Material>> copies_;
 };
 
+// Draws a mesh. A lookup of mesh renderers finds neither skinned nor line renderers.
+class MeshRenderer final : public Renderer {};
+
+// Draws a mesh deformed by a bone chain.
+class SkinnedMeshRenderer final : public Renderer {};
+
 // A line drawn through world points with a colour gradient's two ends.
 class LineRenderer final : public Renderer {
  public:

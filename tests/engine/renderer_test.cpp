@@ -57,4 +57,20 @@ TEST(Renderer, OwnCopiesAreMadeOnFirstAccessAndFreedWhenReplaced) {
   EXPECT_EQ(r.copyCount(), 1u) << "copies replaced on the list do not pile up";
 }
 
+TEST(Renderer, LookupsTellMeshSkinnedAndLineRenderersApart) {
+  engine::Engine e;
+  e.RegisterScene(0, [](engine::Scene&) {});
+  e.LoadSceneNow(0);
+  engine::SceneObject& o = e.scene().CreateObject("Cable");
+  auto& line = o.Add<engine::LineRenderer>();
+  auto& skinned = o.Add<engine::SkinnedMeshRenderer>();
+  auto& mesh = o.Add<engine::MeshRenderer>();
+  EXPECT_EQ(o.Get<engine::MeshRenderer>(), &mesh);
+  EXPECT_EQ(o.Get<engine::SkinnedMeshRenderer>(), &skinned);
+  EXPECT_EQ(o.Get<engine::LineRenderer>(), &line);
+  EXPECT_EQ(o.Get<engine::Renderer>(), &line) << "the common base finds every kind";
+  EXPECT_EQ(e.scene().FindAll<engine::MeshRenderer>().size(), 1u);
+  EXPECT_EQ(e.scene().FindAll<engine::Renderer>().size(), 3u);
+}
+
 }  // namespace
