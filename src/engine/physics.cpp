@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
@@ -68,6 +69,70 @@ bool Overlaps(const Collider& a, const Collider& b) {
     return glm::all(glm::lessThanEqual(minA, maxB)) && glm::all(glm::lessThanEqual(minB, maxA));
   }
   return false;
+}
+
+namespace {
+
+// Distance along the unit ray `dir` at which it enters the collider, if it does within maxDistance.
+std::optional<float> RayEnters(const Collider& c, const glm::vec3& origin, const glm::vec3& dir,
+                               float maxDistance) {
+  if (c.shape() == Collider::Shape::Sphere) {
+    const auto& sphere = static_cast<const SphereCollider&>(c);
+    const glm::vec3 toCenter = sphere.WorldCenter() - origin;
+    const float r = sphere.WorldRadius();
+    const float along = glm::dot(toCenter, dir);
+    const float d2 = glm::dot(toCenter, toCenter) - along * along;
+    if (d2 > r * r) return std::nullopt;
+    const float half = std::sqrt(r * r - d2);
+    const float t = along - half >= 0.0f ? along - half : (along + half >= 0.0f ? 0.0f : -1.0f);
+    if (t < 0.0f || t > maxDistance) return std::nullopt;
+    return t;
+  }
+  // An oriented box: the slab test in the box's own axes.
+  const auto& box = static_cast<const BoxCollider&>(c);
+  const glm::quat inv = glm::inverse(box.object().rotation());
+  const glm::vec3 o = inv * (origin - box.WorldCenter());
+  const glm::vec3 d = inv * dir;
+  const glm::vec3 half = box.WorldHalfExtents();
+  float enter = 0.0f;
+  float exit = maxDistance;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (std::abs(o[axis]) > half[axis]) return std::nullopt;
+      continue;
+    }
+    float t0 = (-half[axis] - o[axis]) / d[axis];
+    float t1 = (half[axis] - o[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return std::nullopt;
+  }
+  return enter;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit* hit) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return false;
+  const glm::vec3 dir = direction / length;
+  Collider* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (Collider* c : scene_->FindAll<Collider>()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    const int layer = c->object().layer();
+    if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
+    const std::optional<float> t = RayEnters(*c, origin, dir, maxDistance);
+    if (t && (nearest == nullptr || *t < nearestDistance)) {
+      nearest = c;
+      nearestDistance = *t;
+    }
+  }
+  if (nearest == nullptr) return false;
+  if (hit != nullptr) *hit = {Handle<Collider>(nearest), origin + dir * nearestDistance, nearestDistance};
+  return true;
 }
 
 void PhysicsWorld::Integrate(Scene& scene, float dt) {

@@ -51,6 +51,13 @@ class RigidBody final : public Attachment {
   glm::vec3 velocity{0.0f};
 };
 
+// The nearest collider a ray cast met.
+struct RaycastHit {
+  Handle<Collider> collider;
+  glm::vec3 point{0.0f};
+  float distance = 0.0f;
+};
+
 // The little physics of a scene: gravity, integration of rigid bodies and trigger contact detection.
 class PhysicsWorld {
  public:
@@ -59,13 +66,21 @@ class PhysicsWorld {
     Handle<Collider> b;
   };
 
+  explicit PhysicsWorld(const Scene& scene) : scene_(&scene) {}
+
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   void Integrate(Scene& scene, float dt);
+  // Casts a ray from `origin` along `direction` (need not be unit length) for at most `maxDistance`
+  // against the active colliders, triggers included, whose object's layer bit is set in `layerMask`.
+  // A ray starting inside a volume hits it at distance 0. Fills `hit` with the nearest, when given.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               std::uint32_t layerMask, RaycastHit* hit = nullptr) const;
   // Pairs of active colliders (at least one a trigger) that touch now and did not at the last step.
   std::vector<Contact> DetectNewContacts(Scene& scene);
 
  private:
+  const Scene* scene_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted keys of the last step
 };
 

@@ -36,7 +36,7 @@ std::vector<Handle<Attachment>> AttachmentsOf(const SceneObject& o) {
 }  // namespace
 
 Scene::Scene(Engine& engine, int buildIndex)
-    : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>()) {}
+    : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
 
 Scene::~Scene() { roots_.clear(); }
 

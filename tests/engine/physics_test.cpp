@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -131,6 +132,69 @@ TEST(PhysicsWorld, AFrameShorterThanThePhysicsStepReportsNoContactUntilAStepRuns
   EXPECT_TRUE(contacts.empty());
   e.Step(15000);  // 30 ms: one step
   EXPECT_EQ(contacts, (std::vector<std::string>{"Button:Tip@2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A box of size 1 on layer 3 at z = 5 turned 45 degrees about +Y, a sphere of radius 0.5 on layer 4 at z = 8.
+struct RaycastFixture : testing::Test {
+  engine::Engine e;
+  RaycastFixture() {
+    e.RegisterScene(0, [](engine::Scene& scene) {
+      engine::SceneObject& box = scene.CreateObject("Box");
+      box.SetLayer(3);
+      box.SetPosition({0, 0, 5});
+      box.SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+      box.Add<BoxCollider>();
+      engine::SceneObject& ball = scene.CreateObject("Ball");
+      ball.SetLayer(4);
+      ball.SetPosition({0, 0, 8});
+      ball.Add<SphereCollider>().isTrigger = true;
+    });
+    e.LoadSceneNow(0);
+  }
+  engine::PhysicsWorld& physics() { return e.scene().physics(); }
+};
+
+TEST_F(RaycastFixture, TheNearestColliderOnAMaskedLayerWithinReachIsHit) {
+  const float boxFace = 5.0f - std::sqrt(0.5f);  // the turned box's corner faces the ray
+  const struct {
+    const char* what;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* hit;  // nullptr: no hit
+    float distance;
+  } cases[] = {
+      {"both layers: the box is nearer", {0, 0, 0}, {0, 0, 1}, 10, (1u << 3) | (1u << 4), "Box", boxFace},
+      {"the box's layer masked out", {0, 0, 0}, {0, 0, 2}, 10, 1u << 4, "Ball", 7.5f},
+      {"too short to reach the box", {0, 0, 0}, {0, 0, 1}, 4.0f, ~0u, nullptr, 0},
+      {"exactly reaching the sphere", {0, 0, 6}, {0, 0, 1}, 1.5f, 1u << 4, "Ball", 1.5f},
+      {"starting inside the sphere", {0, 0, 8}, {0, 0, 1}, 1.0f, ~0u, "Ball", 0.0f},
+      {"pointing away", {0, 0, 0}, {0, 0, -1}, 100, ~0u, nullptr, 0},
+      {"passing beside both", {2, 0, 0}, {0, 0, 1}, 100, ~0u, nullptr, 0},
+      {"no direction", {0, 0, 0}, {0, 0, 0}, 100, ~0u, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::RaycastHit hit;
+    const bool any = physics().Raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit);
+    ASSERT_EQ(any, c.hit != nullptr);
+    if (c.hit == nullptr) continue;
+    EXPECT_EQ(hit.collider.Get()->object().name(), c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-4f);
+  }
+}
+
+TEST_F(RaycastFixture, InactiveCollidersAreNotHit) {
+  e.scene().Find("Box")->SetActive(false);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 10, ~0u, &hit));
+  EXPECT_EQ(hit.collider.Get()->object().name(), "Ball");
 }
 
 }  // namespace
