@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a debug build, then the sanitizer build.
+# Sets up, checks the formatting, then builds and runs the whole test suite: a debug build, the sanitizer
+# build and a clang build; the release build (with the benchmarks) must build too.
+# SOLARHAUS_JOBS sets the number of parallel compiles and tests (default: the cores, at most 6, so that a
+# small CI machine keeps enough memory per compile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-for preset in debug sanitize; do
+
+default_jobs=$(nproc)
+[ "$default_jobs" -le 6 ] || default_jobs=6
+jobs="${SOLARHAUS_JOBS:-$default_jobs}"
+
+echo "== format check"
+unformatted=()
+while IFS= read -r -d '' file; do
+  clang-format --style=file "$file" | cmp -s - "$file" || unformatted+=("$file")
+done < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0 | sort -z)
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "These files are not formatted (run clang-format -i on them):" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  exit 1
+fi
+
+for preset in debug sanitize clang; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 done
 # The benchmarks must still build; running them is a separate step (see README).
+echo "== release build"
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release -j "$jobs"

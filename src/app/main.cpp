@@ -3,12 +3,6 @@
 #include "app/program.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  app::Options options;
-  std::string error;
-  if (!app::ParseOptions(args, options, error)) {
-    std::cerr << "solarhaus: " << error << "\n";
-    return 2;
-  }
-  return app::Run(options, std::cout);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return app::Main(args, std::cout, std::cerr);
 }

@@ -1,7 +1,13 @@
 #include "app/program.hpp"
 
+#include <cassert>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <ostream>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/engine.hpp"
 #include "scenes/scenes.hpp"
@@ -10,68 +16,142 @@ namespace app {
 
 namespace {
 
+constexpr std::string_view kSynopsis = "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]";
+
+// Quotes an argument for a one-line message: at most 40 bytes of it, whole UTF-8 sequences only, control
+// characters shown as '?'.
+std::string Quote(std::string_view text) {
+  constexpr size_t kLimit = 40;
+  size_t n = std::min(text.size(), kLimit);
+  if (n < text.size()) {
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  std::string quoted = "'";
+  for (char c : text.substr(0, n)) {
+    const auto u = static_cast<unsigned char>(c);
+    quoted += u < 0x20 || u == 0x7F ? '?' : c;
+  }
+  if (n < text.size()) quoted += "...";
+  return quoted + "'";
+}
+
 template <class T>
-bool ParseNumber(const std::string& text, T& value) {
+bool ReadNumber(std::string_view text, T& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
 }
 
+struct NumberOption {
+  std::string_view name;
+  std::string_view placeholder;
+  std::string_view what;
+  std::string takes;  // the values it accepts
+  std::string byDefault;
+  bool (*read)(std::string_view text, Options& options);
+};
+
+const std::vector<NumberOption>& NumberOptions() {
+  static const Options defaults;
+  static const std::vector<NumberOption> options = {
+      {"--fps", "N", "frames per second", fmt::format("a whole number from {} to {}", kMinFps, kMaxFps),
+       fmt::format("{}", defaults.fps),
+       [](std::string_view text, Options& options) {
+         int fps = 0;
+         if (!ReadNumber(text, fps) || fps < kMinFps || fps > kMaxFps) return false;
+         options.fps = fps;
+         return true;
+       }},
+      {"--seed", "N", "seed of the random numbers",
+       fmt::format("a whole number from 0 to {}", std::numeric_limits<std::uint32_t>::max()),
+       fmt::format("{}", defaults.seed),
+       [](std::string_view text, Options& options) { return ReadNumber(text, options.seed); }},
+      {"--max-seconds", "S", "seconds of play", fmt::format("a number above 0 and at most {}", kMaxSeconds),
+       fmt::format("{}", defaults.maxSeconds),
+       [](std::string_view text, Options& options) {
+         double seconds = 0.0;
+         // NaN fails both comparisons, infinity the upper bound.
+         if (!ReadNumber(text, seconds) || !(seconds > 0.0 && seconds <= kMaxSeconds)) return false;
+         options.maxSeconds = seconds;
+         return true;
+       }},
+  };
+  return options;
+}
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
-  if (args.empty() || args[0] != "play") {
-    error = "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]";
+  if (args.empty()) {
+    error = fmt::format("usage: {}", kSynopsis);
+    return false;
+  }
+  if (IsHelp(args[0])) {
+    options.help = true;
+    return true;
+  }
+  if (args[0] != "play") {
+    error = fmt::format("unknown command {}; usage: {}", Quote(args[0]), kSynopsis);
     return false;
   }
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = a + " needs " + what;
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    if (a == "--log") {
+    const std::string& arg = args[i];
+    if (IsHelp(arg)) {
+      options.help = true;
+      return true;
+    }
+    if (arg == "--log") {
       options.log = true;
-    } else if (a == "--fps") {
-      const std::string* v = value("a number of frames per second");
-      if (v == nullptr) return false;
-      if (!ParseNumber(*v, options.fps) || options.fps < 1 || options.fps > 1000) {
-        error = "--fps takes a whole number from 1 to 1000, not '" + *v + "'";
-        return false;
-      }
-    } else if (a == "--seed") {
-      const std::string* v = value("a number");
-      if (v == nullptr) return false;
-      if (!ParseNumber(*v, options.seed)) {
-        error = "--seed takes a whole number, not '" + *v + "'";
-        return false;
-      }
-    } else if (a == "--max-seconds") {
-      const std::string* v = value("a number of seconds");
-      if (v == nullptr) return false;
-      if (!ParseNumber(*v, options.maxSeconds) || !(options.maxSeconds > 0)) {
-        error = "--max-seconds takes a positive number, not '" + *v + "'";
-        return false;
-      }
-    } else {
-      error = "unknown option '" + a + "'";
+      continue;
+    }
+    const NumberOption* option = nullptr;
+    for (const NumberOption& o : NumberOptions()) {
+      if (arg == o.name) option = &o;
+    }
+    if (option == nullptr) {
+      error = fmt::format("unknown option {}", Quote(arg));
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      error = fmt::format("{} needs {}: {}", arg, option->what, option->takes);
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (!option->read(value, options)) {
+      error = fmt::format("{} takes {}, not {}", arg, option->takes, Quote(value));
       return false;
     }
   }
   return true;
 }
 
+std::string Usage() {
+  std::string usage = fmt::format(
+      "usage: {}\n"
+      "Plays the run headlessly and prints what the player sees and hears.\n",
+      kSynopsis);
+  for (const NumberOption& o : NumberOptions()) {
+    usage += fmt::format("  {:<16} {}, {} (default {})\n", fmt::format("{} {}", o.name, o.placeholder),
+                         o.what, o.takes, o.byDefault);
+  }
+  return usage +
+         fmt::format("  {:<16} print the developer log\n  {:<16} print this text\n", "--log", "--help");
+}
+
 int Run(const Options& options, std::ostream& out) {
+  assert(options.fps >= kMinFps && options.fps <= kMaxFps);
+  assert(options.maxSeconds > 0.0 && options.maxSeconds <= kMaxSeconds);
   engine::Engine engine(options.seed);
   engine.log().SetEcho(options.log);
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   out << "Scene " << engine.scene().buildIndex() << " loaded\n";
-  // Frame deltas in whole microseconds that add up exactly to whole seconds.
-  const auto totalFrames = static_cast<std::int64_t>(options.maxSeconds * options.fps);
+  // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
+  // before the play time asked for.
+  const auto maxMicros = static_cast<std::int64_t>(std::llround(options.maxSeconds * 1e6));
+  const std::int64_t totalFrames = maxMicros * options.fps / 1000000;
   std::int64_t last = 0;
   for (std::int64_t f = 1; f <= totalFrames; ++f) {
     const std::int64_t now = f * 1000000 / options.fps;
@@ -80,6 +160,21 @@ int Run(const Options& options, std::ostream& out) {
   }
   out << "Played " << engine.time() << " s in " << engine.frameCount() << " frames\n";
   return 0;
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    err << "solarhaus: " << error << "\n";
+    return 2;
+  }
+  const int code = options.help ? (out << Usage(), 0) : Run(options, out);
+  if (!out.flush()) {
+    err << "solarhaus: the output could not be written\n";
+    return 1;
+  }
+  return code;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -8,16 +9,30 @@ namespace app {
 
 struct Options {
   int fps = 72;
-  unsigned seed = 1;
+  std::uint32_t seed = 1;
   bool log = false;
-  double maxSeconds = 900.0;
+  double maxSeconds = 900.0;  // play time, seconds
+  bool help = false;          // print the usage instead of playing
 };
 
-// Parses "play [--fps N] [--seed N] [--log] [--max-seconds S]". Returns false with a one-line error.
+// The ranges a run can honour.
+inline constexpr int kMinFps = 1;
+inline constexpr int kMaxFps = 1000;
+inline constexpr double kMaxSeconds = 3600.0;
+
+// Parses "play [--fps N] [--seed N] [--log] [--max-seconds S]" or "--help". Returns false with a one-line
+// error that quotes at most a short piece of a bad argument.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 
+// The text --help prints.
+std::string Usage();
+
 // Loads scene 0, plays the scripted player through the run and prints what the player sees and hears.
-// Returns the process exit code.
+// Takes options as ParseOptions leaves them. Returns the process exit code.
 int Run(const Options& options, std::ostream& out);
+
+// The program: the usage on `out` with exit code 0 for --help, one line on `err` with exit code 2 for a
+// wrong call, otherwise the run.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app

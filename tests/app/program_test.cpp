@@ -6,6 +6,22 @@
 
 namespace {
 
+struct Call {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+Call CallProgram(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Call call;
+  call.code = app::Main(args, out, err);
+  call.out = out.str();
+  call.err = err.str();
+  return call;
+}
+
 TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
   struct Case {
     std::vector<std::string> args;
@@ -16,10 +32,12 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
       {{"play"}, true, ""},
       {{"play", "--fps", "90", "--seed", "7", "--log", "--max-seconds", "12.5"}, true, ""},
       {{}, false, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
-      {{"play", "--fps"}, false, "--fps needs a number of frames per second"},
+      {{"play", "--fps"}, false, "--fps needs frames per second: a whole number from 1 to 1000"},
       {{"play", "--fps", "0"}, false, "--fps takes a whole number from 1 to 1000, not '0'"},
       {{"play", "--fps", "7x"}, false, "--fps takes a whole number from 1 to 1000, not '7x'"},
-      {{"play", "--max-seconds", "-1"}, false, "--max-seconds takes a positive number, not '-1'"},
+      {{"play", "--max-seconds", "-1"},
+       false,
+       "--max-seconds takes a number above 0 and at most 3600, not '-1'"},
       {{"play", "--fast"}, false, "unknown option '--fast'"},
   };
   for (const auto& c : cases) {
@@ -38,6 +56,99 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
   EXPECT_DOUBLE_EQ(options.maxSeconds, 12.5);
 }
 
+TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
+  struct Case {
+    std::vector<std::string> args;
+    int fps;
+    std::uint32_t seed;
+    double maxSeconds;
+  };
+  const std::vector<Case> cases = {
+      {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600"}, 1, 0u, 3600.0},
+      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "1e-6"}, 1000, 4294967295u, 1e-6},
+      {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    app::Options options;
+    std::string error;
+    ASSERT_TRUE(app::ParseOptions(c.args, options, error)) << error;
+    EXPECT_EQ(options.fps, c.fps);
+    EXPECT_EQ(options.seed, c.seed);
+    EXPECT_EQ(options.maxSeconds, c.maxSeconds);
+  }
+}
+
+TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
+  const std::string longArgument(100000, 'x');
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{}, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{"run"},
+       "unknown command 'run'; usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{"play", "--verbose"}, "unknown option '--verbose'"},
+      {{"play", "extra"}, "unknown option 'extra'"},
+      {{"play", "--seed"}, "--seed needs seed of the random numbers: a whole number from 0 to 4294967295"},
+      {{"play", "--max-seconds"}, "--max-seconds needs seconds of play: a number above 0 and at most 3600"},
+      {{"play", "--fps", "1001"}, "--fps takes a whole number from 1 to 1000, not '1001'"},
+      {{"play", "--fps", "-5"}, "--fps takes a whole number from 1 to 1000, not '-5'"},
+      {{"play", "--fps", "60.5"}, "--fps takes a whole number from 1 to 1000, not '60.5'"},
+      {{"play", "--fps", "99999999999999999999"},
+       "--fps takes a whole number from 1 to 1000, not '99999999999999999999'"},
+      {{"play", "--fps", "--log"}, "--fps takes a whole number from 1 to 1000, not '--log'"},
+      {{"play", "--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+      {{"play", "--seed", "4294967296"},
+       "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"play", "--seed", ""}, "--seed takes a whole number from 0 to 4294967295, not ''"},
+      {{"play", "--seed", " 7"}, "--seed takes a whole number from 0 to 4294967295, not ' 7'"},
+      {{"play", "--max-seconds", "0"}, "--max-seconds takes a number above 0 and at most 3600, not '0'"},
+      {{"play", "--max-seconds", "3600.001"},
+       "--max-seconds takes a number above 0 and at most 3600, not '3600.001'"},
+      {{"play", "--max-seconds", "1e15"},
+       "--max-seconds takes a number above 0 and at most 3600, not '1e15'"},
+      {{"play", "--max-seconds", "1e300"},
+       "--max-seconds takes a number above 0 and at most 3600, not '1e300'"},
+      {{"play", "--max-seconds", "1e400"},
+       "--max-seconds takes a number above 0 and at most 3600, not '1e400'"},
+      {{"play", "--max-seconds", "inf"}, "--max-seconds takes a number above 0 and at most 3600, not 'inf'"},
+      {{"play", "--max-seconds", "nan"}, "--max-seconds takes a number above 0 and at most 3600, not 'nan'"},
+      {{"play", "--max-seconds", "-0"}, "--max-seconds takes a number above 0 and at most 3600, not '-0'"},
+      // Long arguments are cut to 40 bytes, without splitting a character; control characters show as '?'.
+      {{"play", longArgument}, "unknown option 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+      {{"play", "--fps", std::string(39, '9') + "\xC3\xA4" + "9"},
+       "--fps takes a whole number from 1 to 1000, not '999999999999999999999999999999999999999...'"},
+      {{"play", "--fps", "6\n0"}, "--fps takes a whole number from 1 to 1000, not '6?0'"},
+      {{"play", "--log", "--fps", "0", "--help"}, "--fps takes a whole number from 1 to 1000, not '0'"},
+  };
+  for (const auto& c : cases) {
+    const Call call = CallProgram(c.args);
+    const std::string where = c.args.empty() ? "(no arguments)" : c.args.back().substr(0, 40);
+    EXPECT_EQ(call.code, 2) << where;
+    EXPECT_EQ(call.out, "") << where;
+    EXPECT_EQ(call.err, "solarhaus: " + c.err + "\n") << where;
+  }
+}
+
+TEST(Program, HelpPrintsTheUsageOnStandardOutputAndExitsWith0) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"play", "--help"}, {"play", "--fps", "30", "-h"}}) {
+    const Call call = CallProgram(args);
+    EXPECT_EQ(call.code, 0) << args.back();
+    EXPECT_EQ(call.err, "") << args.back();
+    EXPECT_EQ(call.out, app::Usage()) << args.back();
+  }
+  const std::string usage = app::Usage();
+  EXPECT_EQ(usage.rfind("usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]\n", 0), 0u);
+  for (const char* line :
+       {"  --fps N          frames per second, a whole number from 1 to 1000 (default 72)\n",
+        "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 900)\n",
+        "  --help           print this text\n"}) {
+    EXPECT_NE(usage.find(line), std::string::npos) << line;
+  }
+}
+
 TEST(Program, APlayRunsItsFramesAndEndsCleanly) {
   app::Options options;
   options.maxSeconds = 2.0;
@@ -45,6 +156,33 @@ TEST(Program, APlayRunsItsFramesAndEndsCleanly) {
   std::ostringstream out;
   EXPECT_EQ(app::Run(options, out), 0);
   EXPECT_NE(out.str().find("144 frames"), std::string::npos) << out.str();
+}
+
+TEST(Program, APlayEndsWithTheLastWholeFrameWithinItsPlayTime) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string played;
+  };
+  const std::vector<Case> cases = {
+      {{"play", "--max-seconds", "0.29", "--fps", "100"}, "Played 0.29 s in 29 frames\n"},
+      {{"play", "--max-seconds", "1.01", "--fps", "1"}, "Played 1 s in 1 frames\n"},
+      {{"play", "--max-seconds", "0.01", "--fps", "72"}, "Played 0 s in 0 frames\n"},
+      {{"play", "--max-seconds", "1", "--fps", "7"}, "Played 1 s in 7 frames\n"},
+  };
+  for (const auto& c : cases) {
+    const Call call = CallProgram(c.args);
+    EXPECT_EQ(call.code, 0);
+    EXPECT_EQ(call.err, "");
+    EXPECT_EQ(call.out, "Scene 0 loaded\n" + c.played) << c.args[2];
+  }
+}
+
+TEST(Program, AnOutputThatCannotBeWrittenFailsTheCall) {
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(app::Main({"--help"}, out, err), 1);
+  EXPECT_EQ(err.str(), "solarhaus: the output could not be written\n");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr glm::vec3 kZoneCentre{0.0f, 1.0f, 0.5f};  // the zone is 0.6 wide: x f
 class ButtonPointerTest : public testkit::InteractionTest {
  protected:
   void LoadZone() {
-    Load([this](engine::Scene& scene) {
+    Load([](engine::Scene& scene) {
       engine::SceneObject& zone = scene.CreateObject("Zone");
       zone.SetLocalPosition(kZoneCentre);
       auto& box = zone.Add<engine::BoxCollider>();
