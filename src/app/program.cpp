@@ -1,5 +1,6 @@
 #include "app/program.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -53,7 +54,7 @@ struct NumberOption {
 
 const std::vector<NumberOption>& NumberOptions() {
   static const Options defaults;
-  static const std::vector<NumberOption> options = {
+  static const std::vector<NumberOption> table = {
       {"--fps", "N", "frames per second", fmt::format("a whole number from {} to {}", kMinFps, kMaxFps),
        fmt::format("{}", defaults.fps),
        [](std::string_view text, Options& options) {
@@ -76,7 +77,7 @@ const std::vector<NumberOption>& NumberOptions() {
          return true;
        }},
   };
-  return options;
+  return table;
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -169,7 +170,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     err << "solarhaus: " << error << "\n";
     return 2;
   }
-  const int code = options.help ? (out << Usage(), 0) : Run(options, out);
+  int code = 0;
+  if (options.help) {
+    out << Usage();
+  } else {
+    code = Run(options, out);
+  }
   if (!out.flush()) {
     err << "solarhaus: the output could not be written\n";
     return 1;
