@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace energy {
 

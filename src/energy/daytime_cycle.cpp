@@ -9,6 +9,7 @@
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace energy {
 

@@ -7,6 +7,7 @@
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
 #include "story/story_flags.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace energy {
 

@@ -11,6 +11,7 @@
 #include "interaction/grabbable_object_counter.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
+#include "vr/finger_tip.hpp"
 #include "vr/grabber.hpp"
 
 namespace interaction {

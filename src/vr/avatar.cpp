@@ -1,7 +1,9 @@
 #include "vr/avatar.hpp"
 
 #include "engine/engine.hpp"
+#include "vr/camera_fade.hpp"
 #include "vr/controller_input.hpp"
+#include "vr/grab_manager.hpp"
 #include "vr/grabber.hpp"
 
 namespace vr {
@@ -40,26 +42,27 @@ void LocalAvatar::Teleport(const glm::vec3& position, const glm::quat& rotation)
   object().SetRotation(rotation);
 }
 
+void LocalAvatar::OnCreate() {
+  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { AvatarStage(); });
+}
+
+// The one place the order of the avatar stage is written.
+void LocalAvatar::AvatarStage() {
+  if (Of(scene()) != this) return;  // only the scene's local avatar runs it
+  ApplyHandTargets();
+  GrabManager* grabs = GrabManager::Of(scene());
+  if (grabs != nullptr && grabs->IsActiveAndEnabled()) grabs->CarryOutRequests();
+  for (CameraFade* fade : scene().FindAll<CameraFade>()) {
+    if (fade->IsActiveAndEnabled()) fade->Advance();
+  }
+}
+
 void LocalAvatar::ApplyHandTargets() {
   for (size_t i = 0; i < 2; ++i) {
     if (!targets_[i]) continue;
     if (engine::SceneObject* bone = HandBone(static_cast<HandSide>(i))) bone->SetPosition(*targets_[i]);
     targets_[i].reset();
   }
-}
-
-bool ControllerInput::GetPressDown(HandSide hand, ControllerButton button) const {
-  auto it = pressFrame_.find({hand, button});
-  return it != pressFrame_.end() && it->second == engine().frameCount();
-}
-
-void ControllerInput::PressDown(HandSide hand, ControllerButton button) {
-  pressFrame_[{hand, button}] = engine().frameCount();
-}
-
-void ControllerInput::SendHapticClick(HandSide hand, std::string clip, float amplitude, float duration,
-                                      bool mixed) {
-  haptics_.push_back({hand, std::move(clip), amplitude, duration, mixed, engine().time()});
 }
 
 }  // namespace vr

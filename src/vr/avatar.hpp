@@ -29,7 +29,9 @@ class AvatarController final : public engine::Attachment {
 };
 
 // The local avatar of a scene: the camera (head), the hand bones (wrists) and the avatar controller on the
-// same object. Hands are moved by the player driver's targets in the avatar stage.
+// same object. It runs the frame's avatar stage, in this order: the hands move to the player driver's
+// targets; the grab manager carries out the hands' grab and release requests and moves what they hold; the
+// camera fades advance.
 class LocalAvatar final : public engine::Attachment {
  public:
   engine::Handle<engine::SceneObject> head;  // carries the main camera
@@ -56,9 +58,14 @@ class LocalAvatar final : public engine::Attachment {
   void SetHandTarget(HandSide side, const glm::vec3& worldPosition) {
     targets_[static_cast<size_t>(side)] = worldPosition;
   }
-  void ApplyHandTargets();
+
+ protected:
+  void OnCreate() override;
 
  private:
+  void AvatarStage();
+  void ApplyHandTargets();
+
   std::array<std::optional<glm::vec3>, 2> targets_;
 };
 

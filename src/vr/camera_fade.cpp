@@ -6,10 +6,6 @@
 
 namespace vr {
 
-void CameraFade::OnCreate() {
-  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { Advance(); });
-}
-
 void CameraFade::Request(FadeRequest request) {
   request_ = std::move(request);
   from_ = overlay_;

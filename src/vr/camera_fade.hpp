@@ -17,17 +17,15 @@ struct FadeRequest {
 };
 
 // A full-view colour overlay. A request fades from the current overlay to its colour, then back to clear;
-// a new request replaces the running one from that moment on. Advanced in the avatar stage.
+// a new request replaces the running one from that moment on. Advanced in the avatar stage (LocalAvatar).
 class CameraFade final : public engine::Attachment {
  public:
   void Request(FadeRequest request);
   glm::vec4 overlay() const { return overlay_; }
   bool busy() const { return phase_ != Phase::Idle; }
 
- protected:
-  void OnCreate() override;
-
  private:
+  friend class LocalAvatar;
   enum class Phase { Idle, Out, In };
   void Advance();
 

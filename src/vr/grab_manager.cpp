@@ -4,63 +4,15 @@
 #include <limits>
 
 #include "engine/engine.hpp"
-#include "vr/avatar.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace vr {
 
-// --- Grabbable, PlacementAnchor, Grabber
-
-std::vector<Grabber*> Grabbable::Holders() const {
-  std::vector<Grabber*> out;
-  for (const auto& h : holds_) {
-    if (Grabber* g = h.grabber.Get()) out.push_back(g);
-  }
-  return out;
-}
-
-glm::vec3 Grabbable::GrabPointPosition(size_t index) const {
-  if (grabPoints.empty() || index >= grabPoints.size()) return object().position();
-  return object().TransformPoint(grabPoints[index].localPosition);
-}
-
-void Grabbable::OnDestroy() {
-  if (holds_.empty()) return;
-  if (GrabManager* m = GrabManager::Of(scene())) m->ReleaseAllGrabs(*this);
-}
-
-bool PlacementAnchor::IsCompatible(const Grabbable& g) const {
-  return compatibleTags.empty() ||
-         std::find(compatibleTags.begin(), compatibleTags.end(), g.placementTag) != compatibleTags.end();
-}
-
-bool PlacementAnchor::Accepts(const Grabbable& g) const {
-  return IsActiveAndEnabled() && occupant_.Missing() && IsCompatible(g);
-}
-
-Grabbable* Grabber::held() const { return held_.Get(); }
-
-void Grabber::RequestGrab(Grabbable* target) {
-  grabRequested_ = true;
-  grabTarget_ = target;
-}
-
-void Grabber::OnDisable() {
-  if (held_.Missing()) return;
-  if (GrabManager* m = GrabManager::Of(scene())) m->Drop(*this);
-}
-
-// --- GrabManager
-
 GrabManager* GrabManager::Of(engine::Scene& scene) { return scene.FindActive<GrabManager>(); }
 
-void GrabManager::OnCreate() {
-  scene().RegisterStage(engine::Stage::AvatarUpdate, *this, [this] { AvatarUpdate(); });
-}
-
-void GrabManager::AvatarUpdate() {
-  if (LocalAvatar* avatar = LocalAvatar::Of(scene())) avatar->ApplyHandTargets();
+void GrabManager::CarryOutRequests() {
   std::vector<Grabber*> grabbers = scene().FindAll<Grabber>();
   std::stable_sort(grabbers.begin(), grabbers.end(),
                    [](const Grabber* a, const Grabber* b) { return a->side < b->side; });
@@ -95,15 +47,28 @@ std::optional<HandSide> GrabManager::GrabbingHand(const Grabbable& g, size_t gra
   return std::nullopt;
 }
 
-void GrabManager::Raise(const GrabEventSignal& signal, Grabbable& g, PlacementAnchor* anchor,
-                        Grabber* grabber) {
+const GrabManager::GrabEventSignal& GrabManager::SignalOf(GrabEventKind kind) const {
+  switch (kind) {
+    case GrabEventKind::Grabbed:
+      return objectGrabbed;
+    case GrabEventKind::Released:
+      return objectReleased;
+    case GrabEventKind::Placed:
+      return objectPlaced;
+    case GrabEventKind::Removing:
+      return objectRemoving;
+    case GrabEventKind::Removed:
+      break;
+  }
+  return objectRemoved;
+}
+
+void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber) {
   const GrabEvent e{&g, anchor, grabber};
-  signal.Raise(*this, e);
+  SignalOf(kind).Raise(*this, e);
   Grabbable* own = e.grabbable.Get();
   if (own == nullptr) return;
-  if (&signal == &objectGrabbed) own->grabbed.Raise(*own, e);
-  if (&signal == &objectReleased) own->released.Raise(*own, e);
-  if (&signal == &objectPlaced) own->placed.Raise(*own, e);
+  if (const Grabbable::OwnEvent* ownEvent = own->OwnEventOf(kind)) ownEvent->Raise(*own, e);
 }
 
 bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
@@ -115,7 +80,7 @@ bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
     // A pass from hand to hand: the old hand lets go first.
     for (Grabber* old : g.Holders()) {
       ReleaseHold(g, *old);
-      Raise(objectReleased, g, nullptr, old);
+      Raise(GrabEventKind::Released, g, nullptr, old);
     }
   }
   // The nearest grab point to the hand is the one taken.
@@ -132,12 +97,12 @@ bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
   grabber.held_ = &g;
   if (PlacementAnchor* anchor = g.anchor_.Get()) {
     LeaveAnchor(g, &grabber, false);
-    Raise(objectRemoving, g, anchor, &grabber);
-    Raise(objectGrabbed, g, anchor, &grabber);
-    Raise(objectRemoved, g, anchor, &grabber);
+    Raise(GrabEventKind::Removing, g, anchor, &grabber);
+    Raise(GrabEventKind::Grabbed, g, anchor, &grabber);
+    Raise(GrabEventKind::Removed, g, anchor, &grabber);
   } else {
     g.anchor_.Reset();
-    Raise(objectGrabbed, g, nullptr, &grabber);
+    Raise(GrabEventKind::Grabbed, g, nullptr, &grabber);
   }
   return true;
 }
@@ -152,20 +117,20 @@ void GrabManager::LetGo(Grabber& grabber) {
       return;
     }
   }
-  Raise(objectReleased, *g, nullptr, &grabber);
+  Raise(GrabEventKind::Released, *g, nullptr, &grabber);
 }
 
 void GrabManager::Drop(Grabber& grabber) {
   Grabbable* g = grabber.held_.Get();
   if (g == nullptr) return;
   ReleaseHold(*g, grabber);
-  Raise(objectReleased, *g, nullptr, &grabber);
+  Raise(GrabEventKind::Released, *g, nullptr, &grabber);
 }
 
 void GrabManager::ReleaseAllGrabs(Grabbable& g) {
   for (Grabber* grabber : g.Holders()) {
     ReleaseHold(g, *grabber);
-    Raise(objectReleased, g, nullptr, grabber);
+    Raise(GrabEventKind::Released, g, nullptr, grabber);
   }
 }
 
@@ -192,7 +157,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by) {
   for (const auto& h : anchor.activateWhileOccupied) {
     if (engine::SceneObject* o = h.Get()) o->SetActive(true);
   }
-  Raise(objectPlaced, g, &anchor, by);
+  Raise(GrabEventKind::Placed, g, &anchor, by);
 }
 
 void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
@@ -204,8 +169,8 @@ void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
     if (engine::SceneObject* o = h.Get()) o->SetActive(false);
   }
   if (!withEvents) return;
-  Raise(objectRemoving, g, anchor, by);
-  Raise(objectRemoved, g, anchor, by);
+  Raise(GrabEventKind::Removing, g, anchor, by);
+  Raise(GrabEventKind::Removed, g, anchor, by);
 }
 
 void GrabManager::ReleaseHold(Grabbable& g, Grabber& grabber) {

@@ -14,8 +14,8 @@ class Grabbable;
 class Grabber;
 class PlacementAnchor;
 
-// The scene's one grab service. Runs the avatar stage: hands move to their targets, grab and release requests
-// are carried out (left hand first), then held objects follow their hands. Every event is raised after the
+// The scene's one grab service. In the avatar stage (LocalAvatar) it carries out the hands' grab and release
+// requests (left hand first), then held objects follow their hands. Every event is raised after the
 // state it reports is updated (holders, anchor, occupant).
 //
 // Event orders: taking from an anchor raises removing, grabbed, removed; letting go near an enabled, empty,
@@ -50,15 +50,16 @@ class GrabManager final : public engine::Attachment {
   // Releases what the grabber holds with a released event, never placing it.
   void Drop(Grabber& grabber);
 
- protected:
-  void OnCreate() override;
-
  private:
-  void AvatarUpdate();
+  friend class LocalAvatar;
+  // Avatar stage: the hands' grab and release requests (left hand first), then held objects follow.
+  void CarryOutRequests();
   void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by);
   void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
   void ReleaseHold(Grabbable& g, Grabber& grabber);
-  void Raise(const GrabEventSignal& signal, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber);
+  const GrabEventSignal& SignalOf(GrabEventKind kind) const;
+  // Raises the manager's event of that kind, then the object's own one (if it has one).
+  void Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber);
   Grabbable* NearestGrabbable(const Grabber& grabber) const;
   PlacementAnchor* AnchorFor(const Grabbable& g) const;
 };

@@ -33,10 +33,4 @@ class Grabber final : public engine::Attachment {
   bool releaseRequested_ = false;
 };
 
-// A finger tip: a small collider on a hand that presses push buttons.
-class FingerTip final : public engine::Attachment {
- public:
-  engine::Handle<Grabber> grabber;
-};
-
 }  // namespace vr

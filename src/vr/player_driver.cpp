@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "vr/avatar.hpp"
+#include "vr/finger_tip.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
 

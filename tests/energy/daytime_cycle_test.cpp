@@ -10,6 +10,7 @@
 #include "interaction/rotate_self.hpp"
 #include "story/story_flags.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "interaction/interaction_fixture.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/physics.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
+#include "vr/finger_tip.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabber.hpp"
 #include "vr/player_driver.hpp"

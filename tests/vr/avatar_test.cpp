@@ -49,4 +49,27 @@ TEST(Avatar, APressIsNotSeenByTheNextFramesEarlyStages) {
   EXPECT_EQ(probe.seen, (std::vector<bool>{false, false}));
 }
 
+// Whatever order the services were added in, the avatar stage carries out the grabs before it advances the
+// camera fades.
+TEST(Avatar, TheAvatarStageRunsTheGrabsBeforeTheCameraFadesWhateverTheOrderTheyWereAdded) {
+  engine::Engine engine;
+  vr::PlayerDriver driver{engine};
+  vr::CameraFade* fade = nullptr;
+  vr::Grabbable* box = nullptr;
+  std::vector<std::string> order;
+  engine.RegisterScene(0, [&](engine::Scene& s) {
+    fade = &s.CreateObject("Fade").Add<vr::CameraFade>();  // before the grab manager
+    testkit::BuildAvatar(s);
+    engine::SceneObject& o = s.CreateObject("Box");
+    o.SetPosition({0, 1, 1});
+    box = &o.Add<vr::Grabbable>();
+  });
+  engine.LoadSceneNow(0);
+  box->grabbed.Subscribe([&](vr::Grabbable&, const vr::GrabEvent&) { order.push_back("grabbed"); });
+  fade->Request({0.0f, 1.0f, {0, 0, 0, 1}, [&] { order.push_back("faded out"); }, {}});
+  driver.Grab(vr::HandSide::Right, *box);
+  engine.Step(20000);
+  EXPECT_EQ(order, (std::vector<std::string>{"grabbed", "faded out"}));
+}
+
 }  // namespace

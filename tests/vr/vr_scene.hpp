@@ -13,6 +13,7 @@
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
+#include "vr/placement_anchor.hpp"
 #include "vr/player_driver.hpp"
 
 namespace testing_support {
