@@ -124,7 +124,8 @@ void DaytimeCycle::PauseSimulation() {
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) t->Pause();
   SetSpeed(0.0f);
   SetHandsActive(false);
-  if (isRunning) {
+  // A second pause banks nothing: the time up to the first is banked already.
+  if (isRunning && !isPaused) {
     isPaused = true;
     pausedElapsedTime += PlayTime() - startTime;
   }

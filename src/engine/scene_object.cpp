@@ -105,7 +105,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent != nullptr ? parent->lossyScale() : glm::vec3(1.0f);
-    localScale_ = worldScale / parentScale;
+    // Under a flattened parent axis no local scale keeps the world size: 0, as InverseTransformPoint maps it.
+    for (int i = 0; i < 3; ++i)
+      localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
   }
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !scene_->building()) scene_->OnActivationChanged(*this, nowActive);

@@ -13,15 +13,19 @@ void TimelinePlayer::OnCreate() {
 void TimelinePlayer::Play() {
   if (state_ == State::Playing) return;
   state_ = State::Playing;
+  stopped_ = false;
   startedInFrame_ = engine().frameCount();
 }
 
 void TimelinePlayer::Pause() { state_ = State::Paused; }
 
-void TimelinePlayer::Resume() { Play(); }
+void TimelinePlayer::Resume() {
+  if (!stopped_) Play();
+}
 
 void TimelinePlayer::Stop() {
   state_ = State::Paused;
+  stopped_ = true;
   timeMicros_ = 0;
   atStart_ = true;
 }

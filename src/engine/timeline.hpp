@@ -23,6 +23,7 @@ class TimelinePlayer final : public Attachment {
   // Starts playing (from the current time); a player started in a frame first advances in the next one.
   void Play();
   void Pause();
+  // Continues a paused player; a stopped one (never played, or stopped since) stays stopped.
   void Resume();
   // Back to time 0, paused; signals are not fired.
   void Stop();
@@ -45,6 +46,7 @@ class TimelinePlayer final : public Attachment {
   std::vector<Signal> signals_;  // sorted by time, stable for equal times
   std::int64_t timeMicros_ = 0;
   State state_ = State::Paused;
+  bool stopped_ = true;  // never played or stopped since: a pause keeps it so, and a resume does nothing
   bool atStart_ = true;  // the next advance fires signals at the current time too
   std::uint64_t startedInFrame_ = 0;
 };

@@ -91,10 +91,11 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
   const auto* tip = other.object().Get<vr::FingerTip>();
   if (tip == nullptr || CoolingDown() || (useViewAngle && !isInAngle) || !isVisible) return;
   const vr::Grabber* grabber = tip->grabber.Get();
-  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  if (grabber == nullptr || avatar == nullptr) return;
+  if (grabber == nullptr) return;
   const HandSide hand = grabber->side;
-  if (vr::ControllerInput* input = avatar->input()) {
+  // Without a local avatar there is nothing to click, but the touch still presses.
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  if (vr::ControllerInput* input = avatar != nullptr ? avatar->input() : nullptr) {
     input->SendHapticClick(hand, kClickClip, 1.0f, 0.05f, true);  // sent whatever follows
   }
   if (!interactable) return;

@@ -350,4 +350,25 @@ TEST_F(DayCycle, PausingWhileTheClockIsStillBanksNothingAndResumingTakesNoNewSta
   EXPECT_EQ(clock->text, "24:00");
 }
 
+TEST_F(DayCycle, ASecondPauseWhileAlreadyPausedBanksNoMoreTime) {
+  PressAt(*start, 1.0);
+  RunUntil(11.0);  // 10 s of the day: 01:00
+  cycle->PauseSimulation();
+  RunUntil(61.0);
+  cycle->PauseSimulation();
+  EXPECT_EQ(cycle->pausedElapsedTime, 10.0f);
+  cycle->ResumeSimulation();
+  Step();
+  EXPECT_EQ(clock->text, "01:00");
+}
+
+TEST_F(DayCycle, AResumeBeforeAnyDayLeavesTheDayTimelineStopped) {
+  cycle->ResumeSimulation();
+  Step(4);
+  EXPECT_EQ(timeline->state(), State::Paused);
+  EXPECT_EQ(timeline->time(), 0.0);
+  EXPECT_FALSE(cycle->playing);
+  EXPECT_EQ(StartMaterial(), &startIdle) << "the start button does not show a playing day";
+}
+
 }  // namespace

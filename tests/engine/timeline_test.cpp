@@ -79,4 +79,46 @@ TEST_F(TimelineFixture, APlayerStartedDuringAFrameFirstAdvancesInTheNextFrame) {
   EXPECT_EQ(fired.size(), 1u);
 }
 
+TEST_F(TimelineFixture, ResumeContinuesAPausedPlayerOnlyAndLeavesAStoppedOneStopped) {
+  using State = engine::TimelinePlayer::State;
+  player->Resume();  // never played
+  t.Frames(4, 50000);
+  EXPECT_EQ(player->state(), State::Paused);
+  EXPECT_EQ(player->time(), 0.0);
+  EXPECT_TRUE(fired.empty()) << "a resume of a stopped player fires nothing";
+
+  player->Play();
+  t.Frames(4, 50000);
+  player->Pause();
+  t.Frames(2, 50000);
+  player->Resume();
+  t.Frames(2, 50000);
+  EXPECT_EQ(player->state(), State::Playing);
+  EXPECT_DOUBLE_EQ(player->time(), 0.3);
+
+  for (auto stop : {+[](engine::TimelinePlayer& p) { p.Stop(); },
+                    +[](engine::TimelinePlayer& p) {
+                      p.Stop();
+                      p.Pause();  // a pause does not make a stopped player resumable
+                    }}) {
+    stop(*player);
+    player->Resume();
+    t.Frames(2, 50000);
+    EXPECT_EQ(player->state(), State::Paused);
+    EXPECT_EQ(player->time(), 0.0);
+  }
+}
+
+TEST_F(TimelineFixture, ResumeAfterTheStopEndBehaviourStoppedThePlayerDoesNothing) {
+  player->endBehaviour = engine::TimelinePlayer::EndBehaviour::Stop;
+  player->Play();
+  t.Frames(25, 50000);  // past the end: stopped
+  const size_t firedAtEnd = fired.size();
+  player->Resume();
+  t.Frames(4, 50000);
+  EXPECT_EQ(player->state(), engine::TimelinePlayer::State::Paused);
+  EXPECT_EQ(player->time(), 0.0);
+  EXPECT_EQ(fired.size(), firedAtEnd);
+}
+
 }  // namespace

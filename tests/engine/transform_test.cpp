@@ -61,4 +61,19 @@ TEST(Camera, FrustumKeepsWhatIsAheadAndDropsWhatIsBehindOrBeside) {
   EXPECT_EQ(t.scene().MainCamera(), nullptr);
 }
 
+TEST(Transform, ReparentingUnderAFlattenedParentKeepsTheLocalScaleFinite) {
+  testing_support::TestEngine t;
+  engine::SceneObject& parent = t.scene().CreateObject("parent");
+  parent.SetLocalScale({0, 2, 1});
+  engine::SceneObject& child = t.scene().CreateObject("child");
+  child.SetLocalPosition({1, 1, 1});
+  child.SetLocalScale({3, 3, 3});
+  child.SetParent(&parent);
+  // The flattened axis maps to 0, as a point taken into the parent does; the others keep the world size.
+  EXPECT_EQ(child.localScale(), glm::vec3(0, 1.5f, 3));
+  EXPECT_EQ(child.localPosition(), glm::vec3(0, 0.5f, 1));
+  parent.SetLocalScale({1, 2, 1});
+  EXPECT_EQ(child.lossyScale(), glm::vec3(0, 3, 3));
+}
+
 }  // namespace

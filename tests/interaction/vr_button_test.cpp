@@ -120,6 +120,16 @@ TEST_F(VRButtonTest, ThePressGateDecidesClickListenersAndCooldown) {
          Frames(1);
        },
        0, 0, 0},
+      {"without a local avatar: no click, but a press",
+       [&] {
+         engine.scene().Destroy(*rig.avatar);
+         Frames(1);
+         touch = [&] {  // no avatar moves the hand: it is put on the button directly
+           rig.hands[1]->SetPosition(buttonObject().position() - testkit::kFingerTipOffset);
+           Frames(2);
+         };
+       },
+       0, 1, 0},
       {"not interactable", [&] { button->interactable = false; }, 1, 0, 2},
       {"the touching hand holds something",
        [&] {
