@@ -279,6 +279,7 @@ void Scene::FlushDestroys() {
   }
   std::erase_if(scripts_, [](const Handle<Script>& h) { return h.Missing(); });
   std::erase_if(stages_, [](const StageEntry& e) { return e.owner.Missing(); });
+  std::erase_if(checks_, [](const auto& c) { return c.first.Missing(); });
   engine_->routines().DropOrphans();  // routines an OnDestroy started on a script freed since
 }
 
@@ -330,6 +331,7 @@ void Scene::Unload() {
   pendingObjectDestroys_.clear();
   pendingAttachmentDestroys_.clear();
   stages_.clear();
+  checks_.clear();
   roots_.clear();
   attachments_.clear();
   ++attachmentsVersion_;
@@ -361,7 +363,16 @@ std::string Scene::Validate() const {
       return "a destroyed script is still listed";
     }
   }
+  for (const auto& [owner, check] : checks_) {
+    const Attachment* a = owner.Get();
+    if (a == nullptr || !a->IsActiveAndEnabled()) continue;
+    if (std::string problem = check(); !problem.empty()) return problem;
+  }
   return {};
+}
+
+void Scene::RegisterCheck(Attachment& owner, std::function<std::string()> check) {
+  checks_.emplace_back(&owner, std::move(check));
 }
 
 }  // namespace engine

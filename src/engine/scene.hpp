@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -74,6 +75,9 @@ class Scene {
 
   // Checks every invariant the engine keeps; returns the first problem found, empty when all is well.
   std::string Validate() const;
+  // Adds a check of an invariant kept above the engine; Validate runs it while its owner is active and
+  // enabled. It returns the problem found, empty when all is well.
+  void RegisterCheck(Attachment& owner, std::function<std::string()> check);
 
   // --- engine internals
   void RunStarts();
@@ -128,6 +132,7 @@ class Scene {
   mutable std::map<std::type_index, TypedCache> typedCaches_;
   std::vector<Handle<Script>> scripts_;  // creation order
   std::vector<StageEntry> stages_;
+  std::vector<std::pair<Handle<Attachment>, std::function<std::string()>>> checks_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingWakes_;  // copies made during a build, woken when it ends
   std::vector<Handle<SceneObject>> pendingObjectDestroys_;

@@ -1,7 +1,9 @@
 #include "interaction/grabbable_object_counter.hpp"
 
+#include <fmt/format.h>
 #include <algorithm>
 
+#include "engine/scene.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
@@ -18,16 +20,14 @@ bool RemoveFirst(std::vector<engine::Handle<vr::Grabbable>>& list, const engine:
   return true;
 }
 
-// The grabbing flag of the event's hand; none when the event names no live grabber (a placement by code).
-bool* HandFlag(const vr::GrabEvent& e) {
-  const vr::Grabber* grabber = e.grabber.Get();
-  if (grabber == nullptr) return nullptr;
-  return grabber->side == vr::HandSide::Right ? &GrabbableObjectCounter::grabbingRight
-                                              : &GrabbableObjectCounter::grabbingLeft;
+bool& HandFlag(vr::HandSide side) {
+  return side == vr::HandSide::Right ? GrabbableObjectCounter::grabbingRight
+                                     : GrabbableObjectCounter::grabbingLeft;
 }
 
-void SetHandFlag(const vr::GrabEvent& e, bool value) {
-  if (bool* flag = HandFlag(e)) *flag = value;
+// Sets the flag of the grabber's hand; none when it names no live grabber (a placement by code).
+void SetHandFlag(const engine::Handle<vr::Grabber>& grabber, bool value) {
+  if (const vr::Grabber* g = grabber.Get()) HandFlag(g->side) = value;
 }
 
 }  // namespace
@@ -39,8 +39,13 @@ void GrabbableObjectCounter::ClearProcessWideValues() {
   grabbingLeft = false;
 }
 
+void GrabbableObjectCounter::OnCreate() {
+  scene().RegisterCheck(*this, [this] { return inStep_ ? BookkeepingProblem() : std::string(); });
+}
+
 void GrabbableObjectCounter::OnEnable() {
   vr::GrabManager* manager = vr::GrabManager::Of(scene());
+  inStep_ = manager != nullptr && BookkeepingProblem().empty();
   if (manager == nullptr) return;
   grabManager_ = manager;
   listeners_ = {
@@ -64,26 +69,62 @@ void GrabbableObjectCounter::OnDisable() {
 void GrabbableObjectCounter::GrabManager_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {
   ++grabbedObjectsCounter;
   grabbedObjects.push_back(e.grabbable);
-  SetHandFlag(e, true);
+  SetHandFlag(e.grabber, true);
 }
 
 void GrabbableObjectCounter::GrabManager_Released(vr::GrabManager&, const vr::GrabEvent& e) {
   // Only an entry really taken out of the list uncounts: a release of an object this bookkeeping never saw
   // taken would otherwise drive the counter down.
   if (RemoveFirst(grabbedObjects, e.grabbable)) Uncount();
-  SetHandFlag(e, false);
+  SetHandFlag(e.grabber, false);
 }
 
 void GrabbableObjectCounter::GrabManager_Placed(vr::GrabManager&, const vr::GrabEvent& e) {
-  // A placement by code of an object no hand holds removes nothing, and so uncounts nothing.
-  if (RemoveFirst(grabbedObjects, e.grabbable)) Uncount();
+  // One entry per hand whose hold the placement ends: a placement by code of an object in both hands ends
+  // two. A placement of an object no hand holds removes nothing, and so uncounts nothing.
+  const size_t ended = std::max<size_t>(e.lettingGo.size(), 1);
+  for (size_t i = 0; i < ended; ++i) {
+    if (RemoveFirst(grabbedObjects, e.grabbable)) Uncount();
+  }
   placedObjects.push_back(e.grabbable);
-  SetHandFlag(e, false);
+  SetHandFlag(e.grabber, false);
+  for (const auto& hand : e.lettingGo) SetHandFlag(hand, false);
 }
 
 void GrabbableObjectCounter::GrabManager_Removed(vr::GrabManager&, const vr::GrabEvent& e) {
   RemoveFirst(placedObjects, e.grabbable);
-  SetHandFlag(e, true);
+  SetHandFlag(e.grabber, true);
+}
+
+std::string GrabbableObjectCounter::BookkeepingProblem() const {
+  for (const auto& entry : grabbedObjects) {
+    const vr::Grabbable* g = entry.Get();
+    if (g == nullptr) continue;  // gone with its object (or with an earlier scene)
+    const auto listed = std::count(grabbedObjects.begin(), grabbedObjects.end(), entry);
+    const auto holders = g->Holders();
+    const auto flagged =
+        std::count_if(holders.begin(), holders.end(), [](const vr::Grabber* h) { return HandFlag(h->side); });
+    if (listed > flagged) {
+      return fmt::format(
+          "GrabbableObjectCounter: '{}' is listed {} time(s) as grabbed but held by {} flagged hand(s)",
+          g->object().name(), listed, flagged);
+    }
+  }
+  for (vr::HandSide side : {vr::HandSide::Left, vr::HandSide::Right}) {
+    if (!HandFlag(side)) continue;
+    const auto grabbers = scene().FindAll<vr::Grabber>();
+    const bool holdsListed = std::any_of(grabbers.begin(), grabbers.end(), [side](const vr::Grabber* h) {
+      return h->side == side && h->held() != nullptr &&
+             std::find(grabbedObjects.begin(), grabbedObjects.end(),
+                       engine::Handle<vr::Grabbable>(h->held())) != grabbedObjects.end();
+    });
+    if (!holdsListed) {
+      return fmt::format(
+          "GrabbableObjectCounter: the {} hand is flagged as grabbing but holds nothing listed",
+          vr::HandName(side));
+    }
+  }
+  return {};
 }
 
 // The lists are process-wide and the counter is not: an entry appended before this instance listened can

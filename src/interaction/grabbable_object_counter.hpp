@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/event.hpp"
@@ -34,8 +35,14 @@ class GrabbableObjectCounter final : public engine::Script {
   static void ClearProcessWideValues();
   static void ResetForTests() { ClearProcessWideValues(); }
 
+  // The bookkeeping's invariant: every listed grab is held by a hand that is flagged, and every flagged hand
+  // holds a listed grab. The problem found, empty when it holds. The scene's validation runs it (every frame
+  // in debug builds) while this instance listens, if the lists were in step when it began to.
+  std::string BookkeepingProblem() const;
+
  protected:
   // See the lifecycle block in engine/script.hpp.
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -47,6 +54,7 @@ class GrabbableObjectCounter final : public engine::Script {
   void Uncount();
 
   engine::Handle<vr::GrabManager> grabManager_;
+  bool inStep_ = false;  // the lists agreed with the hands when this instance began to listen
   std::array<engine::ListenerId, 4> listeners_{};  // grabbed, released, placed, removed
 };
 

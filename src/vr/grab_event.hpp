@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/handle.hpp"
 
 namespace vr {
@@ -16,6 +18,9 @@ struct GrabEvent {
   engine::Handle<Grabbable> grabbable;
   engine::Handle<PlacementAnchor> anchor;
   engine::Handle<Grabber> grabber;
+  // Released and placed: every grabber whose hold the event ends, in the order they took hold. A placement
+  // by code can end two holds with its one placed event (then `grabber` is the last of them).
+  std::vector<engine::Handle<Grabber>> lettingGo;
 };
 
 }  // namespace vr

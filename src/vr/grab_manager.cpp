@@ -12,21 +12,35 @@ namespace vr {
 
 GrabManager* GrabManager::Of(engine::Scene& scene) { return scene.FindActive<GrabManager>(); }
 
+namespace {
+
+bool Holds(const Grabber& grabber, const Grabbable& g) { return grabber.held() == &g; }
+
+}  // namespace
+
+void GrabManager::OnDisable() {
+  // Without its grab service no hand holds on: every grab this manager carried out ends, with events.
+  for (Grabber* grabber : scene().FindAll<Grabber>()) {
+    if (grabber->manager() == this) Drop(*grabber);
+  }
+}
+
 void GrabManager::CarryOutRequests() {
   std::vector<Grabber*> grabbers = scene().FindAll<Grabber>();
   std::stable_sort(grabbers.begin(), grabbers.end(),
                    [](const Grabber* a, const Grabber* b) { return a->side < b->side; });
   for (Grabber* grabber : grabbers) {
-    if (grabber->releaseRequested_) {
-      grabber->releaseRequested_ = false;
-      LetGo(*grabber);
+    // One hand's requests in the order it made them: a grab then a let-go leaves the hand empty.
+    const auto requests = std::move(grabber->requests_);
+    grabber->requests_.clear();
+    for (const Grabber::Request& r : requests) {
+      if (!r.grab) {
+        LetGo(*grabber);
+        continue;
+      }
+      Grabbable* target = r.nearest ? NearestGrabbable(*grabber) : r.target.Get();
+      if (target != nullptr) Grab(*grabber, *target);
     }
-    if (!grabber->grabRequested_) continue;
-    grabber->grabRequested_ = false;
-    Grabbable* target = grabber->grabTarget_.Get();
-    grabber->grabTarget_.Reset();
-    if (target == nullptr) target = NearestGrabbable(*grabber);
-    if (target != nullptr) Grab(*grabber, *target);
   }
   // Held objects follow the first hand that holds them.
   for (Grabbable* g : scene().FindAll<Grabbable>()) {
@@ -63,26 +77,63 @@ const GrabManager::GrabEventSignal& GrabManager::SignalOf(GrabEventKind kind) co
   return objectRemoved;
 }
 
-void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber) {
-  const GrabEvent e{&g, anchor, grabber};
+void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber,
+                        const std::vector<Grabber*>& lettingGo) {
+  GrabEvent e{&g, anchor, grabber, {}};
+  for (Grabber* h : lettingGo) e.lettingGo.emplace_back(h);
   SignalOf(kind).Raise(*this, e);
   Grabbable* own = e.grabbable.Get();
-  if (own == nullptr) return;
-  if (const Grabbable::OwnEvent* ownEvent = own->OwnEventOf(kind)) ownEvent->Raise(*own, e);
+  const Grabbable::OwnEvent* ownEvent = own != nullptr ? own->OwnEventOf(kind) : nullptr;
+  if (ownEvent == nullptr) return;
+  // The object hears only what still stands after the manager's handlers: one of them may have undone it.
+  const bool held = grabber != nullptr && Holds(*grabber, *own);
+  const bool stands = kind == GrabEventKind::Grabbed    ? held
+                      : kind == GrabEventKind::Released ? !held
+                                                        : own->anchor_.Get() == anchor;
+  if (stands) ownEvent->Raise(*own, e);
+}
+
+void GrabManager::RaiseReleased(Grabbable& g, Grabber& grabber) {
+  Raise(GrabEventKind::Released, g, nullptr, &grabber, {&grabber});
+}
+
+bool GrabManager::CanGrab(const Grabber& grabber, const Grabbable& g) const {
+  return IsActiveAndEnabled() && grabber.IsActiveAndEnabled() && g.grabbable && g.IsActiveAndEnabled();
 }
 
 bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
   // Destroys are deferred to the end of the frame, so no handler below can free `g` or `grabber`.
-  if (!grabber.IsActiveAndEnabled() || !g.grabbable || !g.IsActiveAndEnabled()) return false;
-  if (grabber.held_.Get() == &g) return true;
+  if (!CanGrab(grabber, g)) return false;
+  if (Holds(grabber, g)) return true;
   if (!grabber.held_.Missing()) LetGo(grabber);
   if (!g.holds_.empty() && !g.allowTwoHands) {
     // A pass from hand to hand: the old hand lets go first.
     for (Grabber* old : g.Holders()) {
       ReleaseHold(g, *old);
-      Raise(GrabEventKind::Released, g, nullptr, old);
+      RaiseReleased(g, *old);
     }
   }
+  // Handlers of those events may have disabled this hand, locked the object or given it to a hand.
+  if (Holds(grabber, g)) return true;
+  if (!CanGrab(grabber, g) || !grabber.held_.Missing() || (!g.holds_.empty() && !g.allowTwoHands))
+    return false;
+  TakeHold(grabber, g);
+  PlacementAnchor* anchor = g.anchor_.Get();
+  if (anchor == nullptr) {
+    g.anchor_.Reset();
+    Raise(GrabEventKind::Grabbed, g, nullptr, &grabber);
+    return Holds(grabber, g);
+  }
+  LeaveAnchor(g, &grabber, false);
+  Raise(GrabEventKind::Removing, g, anchor, &grabber);
+  // A handler may undo the grab (a grabber disabled lets go at once). The object has left the anchor all
+  // the same, so removed is raised, but grabbed is not, and removed names the hand only while it holds on.
+  if (Holds(grabber, g)) Raise(GrabEventKind::Grabbed, g, anchor, &grabber);
+  Raise(GrabEventKind::Removed, g, anchor, Holds(grabber, g) ? &grabber : nullptr);
+  return Holds(grabber, g);
+}
+
+void GrabManager::TakeHold(Grabber& grabber, Grabbable& g) {
   // The nearest grab point to the hand is the one taken.
   size_t point = 0;
   float best = std::numeric_limits<float>::max();
@@ -95,16 +146,7 @@ bool GrabManager::Grab(Grabber& grabber, Grabbable& g) {
   }
   g.holds_.push_back({&grabber, point, g.object().position() - grabber.object().position()});
   grabber.held_ = &g;
-  if (PlacementAnchor* anchor = g.anchor_.Get()) {
-    LeaveAnchor(g, &grabber, false);
-    Raise(GrabEventKind::Removing, g, anchor, &grabber);
-    Raise(GrabEventKind::Grabbed, g, anchor, &grabber);
-    Raise(GrabEventKind::Removed, g, anchor, &grabber);
-  } else {
-    g.anchor_.Reset();
-    Raise(GrabEventKind::Grabbed, g, nullptr, &grabber);
-  }
-  return true;
+  grabber.manager_ = this;
 }
 
 void GrabManager::LetGo(Grabber& grabber) {
@@ -113,43 +155,42 @@ void GrabManager::LetGo(Grabber& grabber) {
   ReleaseHold(*g, grabber);
   if (g->holds_.empty()) {
     if (PlacementAnchor* anchor = AnchorFor(*g)) {
-      Place(*g, *anchor, &grabber);
+      Place(*g, *anchor, &grabber, {&grabber});
       return;
     }
   }
-  Raise(GrabEventKind::Released, *g, nullptr, &grabber);
+  RaiseReleased(*g, grabber);
 }
 
 void GrabManager::Drop(Grabber& grabber) {
   Grabbable* g = grabber.held_.Get();
   if (g == nullptr) return;
   ReleaseHold(*g, grabber);
-  Raise(GrabEventKind::Released, *g, nullptr, &grabber);
+  RaiseReleased(*g, grabber);
 }
 
 void GrabManager::ReleaseAllGrabs(Grabbable& g) {
   for (Grabber* grabber : g.Holders()) {
     ReleaseHold(g, *grabber);
-    Raise(GrabEventKind::Released, g, nullptr, grabber);
+    RaiseReleased(g, *grabber);
   }
 }
 
 bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor) {
   if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
-  Grabber* lastHand = nullptr;
-  for (Grabber* grabber : g.Holders()) {
-    lastHand = grabber;
-    ReleaseHold(g, *grabber);  // no released events for a placement by code
-  }
+  // Every holding hand lets go without a released event; the one placed event names them all.
+  const std::vector<Grabber*> holders = g.Holders();
+  for (Grabber* grabber : holders) ReleaseHold(g, *grabber);
   // A held object stands on no anchor, so only a free one can be on another anchor here. Its removed
   // handlers may fill or disable the target: then the object stays off both, as reported.
   if (g.anchor_.Get() != nullptr) LeaveAnchor(g, nullptr, true);
   if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
-  Place(g, anchor, lastHand);
+  Place(g, anchor, holders.empty() ? nullptr : holders.back(), holders);
   return true;
 }
 
-void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by) {
+void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
+                        const std::vector<Grabber*>& lettingGo) {
   g.anchor_ = &anchor;
   anchor.occupant_ = &g;
   g.object().SetPosition(anchor.object().position());
@@ -157,7 +198,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by) {
   for (const auto& h : anchor.activateWhileOccupied) {
     if (engine::SceneObject* o = h.Get()) o->SetActive(true);
   }
-  Raise(GrabEventKind::Placed, g, &anchor, by);
+  Raise(GrabEventKind::Placed, g, &anchor, by, lettingGo);
 }
 
 void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {

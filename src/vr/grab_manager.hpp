@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/attachment.hpp"
 #include "engine/event.hpp"
@@ -21,7 +22,8 @@ class PlacementAnchor;
 // Event orders: taking from an anchor raises removing, grabbed, removed; letting go near an enabled, empty,
 // compatible anchor places the object there and raises only placed; any other let-go raises released; a pass
 // from hand to hand raises released (old hand) then grabbed; a second hand on a two-handed object raises a
-// second grabbed.
+// second grabbed. A handler that undoes a grab from an anchor (by disabling the grabber) leaves removed
+// raised without the hand. Disabling a holding grabber or the manager itself releases, with events.
 class GrabManager final : public engine::Attachment {
  public:
   using GrabEventSignal = engine::Event<GrabManager&, const GrabEvent&>;
@@ -39,7 +41,8 @@ class GrabManager final : public engine::Attachment {
   std::optional<HandSide> GrabbingHand(const Grabbable& g, size_t grabPoint) const;
 
   // Places `g` on `anchor` (enabled and empty, compatible or not): holding hands let go without released
-  // events, then placed is raised inside the call. Leaving an earlier anchor raises removing and removed.
+  // events, then one placed event naming all of them (`lettingGo`) is raised inside the call. Leaving an
+  // earlier anchor raises removing and removed.
   bool PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor);
   // Every hand holding `g` lets go, with a released event each.
   void ReleaseAllGrabs(Grabbable& g);
@@ -50,16 +53,23 @@ class GrabManager final : public engine::Attachment {
   // Releases what the grabber holds with a released event, never placing it.
   void Drop(Grabber& grabber);
 
+ protected:
+  void OnDisable() override;  // every grab it carried out ends, with events
+
  private:
   friend class LocalAvatar;
   // Avatar stage: the hands' grab and release requests (left hand first), then held objects follow.
   void CarryOutRequests();
-  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by);
+  bool CanGrab(const Grabber& grabber, const Grabbable& g) const;
+  void TakeHold(Grabber& grabber, Grabbable& g);
+  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, const std::vector<Grabber*>& lettingGo);
   void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
   void ReleaseHold(Grabbable& g, Grabber& grabber);
   const GrabEventSignal& SignalOf(GrabEventKind kind) const;
   // Raises the manager's event of that kind, then the object's own one (if it has one).
-  void Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber);
+  void Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber,
+             const std::vector<Grabber*>& lettingGo = {});
+  void RaiseReleased(Grabbable& g, Grabber& grabber);
   Grabbable* NearestGrabbable(const Grabber& grabber) const;
   PlacementAnchor* AnchorFor(const Grabbable& g) const;
 };

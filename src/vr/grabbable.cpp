@@ -1,6 +1,5 @@
 #include "vr/grabbable.hpp"
 
-#include "engine/scene.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabber.hpp"
 #include "vr/placement_anchor.hpp"
@@ -38,8 +37,12 @@ const Grabbable::OwnEvent* Grabbable::OwnEventOf(GrabEventKind kind) const {
 }
 
 void Grabbable::OnDestroy() {
-  if (holds_.empty()) return;
-  if (GrabManager* m = GrabManager::Of(scene())) m->ReleaseAllGrabs(*this);
+  for (Grabber* holder : Holders()) {
+    if (GrabManager* m = holder->manager()) {
+      m->ReleaseAllGrabs(*this);
+      return;
+    }
+  }
 }
 
 }  // namespace vr

@@ -81,7 +81,7 @@ TEST_F(GrabbableObjectCounterTest, AGrabListsTheObjectAndMarksTheHand) {
   EXPECT_EQ(counter->grabbedObjectsCounter, 1);
 }
 
-enum class Act { GrabA, GrabB, LetGo, MoveToAnchor, PlaceAByCode };
+enum class Act { GrabA, GrabB, LetGo, MoveToAnchor, PlaceAByCode, PlaceBByCode };
 struct Action {
   Act act;
   HandSide hand = HandSide::Right;
@@ -137,6 +137,13 @@ TEST_F(GrabbableObjectCounterTest, GrabActionSequencesLeaveTheListsFlagsAndCount
        0},
       // The counter goes down only for an entry really removed: it stays at 0, and at 1 for B.
       {"placement by code of a free object", {{Act::PlaceAByCode}}, "", "A", false, false, 0},
+      {"placement by code of an object in both hands",
+       {{Act::GrabB, R}, {Act::GrabB, L}, {Act::PlaceBByCode}},
+       "",
+       "B",
+       false,
+       false,
+       0},
       {"placement by code while the other hand holds",
        {{Act::GrabB, L}, {Act::PlaceAByCode}},
        "B",
@@ -165,6 +172,9 @@ TEST_F(GrabbableObjectCounterTest, GrabActionSequencesLeaveTheListsFlagsAndCount
           break;
         case Act::PlaceAByCode:
           rig.grabManager->PlaceOnAnchor(*a, *codeAnchor);
+          break;
+        case Act::PlaceBByCode:
+          rig.grabManager->PlaceOnAnchor(*b, *codeAnchor);
           break;
       }
     }
@@ -226,18 +236,115 @@ TEST_F(GrabbableObjectCounterTest, ClearingTheProcessWideValuesEmptiesBothListsA
   EXPECT_EQ(counter->grabbedObjectsCounter, 3);
 }
 
-TEST_F(GrabbableObjectCounterTest, TheListsAndFlagsSurviveASceneLoadWhileTheNewInstanceCountsFromZero) {
+TEST_F(GrabbableObjectCounterTest, TheListsSurviveASceneLoadWhoseUnloadLetsGoOfWhatTheHandsHeld) {
   LoadCounterScene();
-  Grab(HandSide::Right, *a);
+  ASSERT_TRUE(rig.grabManager->PlaceOnAnchor(*a, *codeAnchor));
+  Grab(HandSide::Right, *b);
   engine.RegisterScene(1, [this](engine::Scene& scene) {
     rig = testkit::BuildAvatar(scene);
     counter = &rig.root->Add<GrabbableObjectCounter>();
   });
   engine.LoadSceneNow(1);
-  ASSERT_EQ(GrabbableObjectCounter::grabbedObjects.size(), 1u);
-  EXPECT_TRUE(GrabbableObjectCounter::grabbedObjects[0].Missing());  // the object left with its scene
-  EXPECT_TRUE(GrabbableObjectCounter::grabbingRight);
+  ASSERT_EQ(GrabbableObjectCounter::placedObjects.size(), 1u);
+  EXPECT_TRUE(GrabbableObjectCounter::placedObjects[0].Missing());  // the object left with its scene
+  // The unload disables the grab manager, which lets go of B while the bookkeeping still listens: a flag
+  // left set would refuse that hand's presses for the rest of the run.
+  EXPECT_TRUE(GrabbableObjectCounter::grabbedObjects.empty());
+  EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
   EXPECT_EQ(counter->grabbedObjectsCounter, 0);
+}
+
+TEST_F(GrabbableObjectCounterTest,
+       AGrabFromAnAnchorThatAGrabbedHandlerUndoesLeavesNoEmptyHandListedOrFlagged) {
+  LoadCounterScene();
+  ASSERT_TRUE(rig.grabManager->PlaceOnAnchor(*a, *handAnchor));
+  vr::Grabber& right = *rig.grabbers[1];
+  rig.grabManager->objectGrabbed.Subscribe(
+      [&right](vr::GrabManager&, const vr::GrabEvent&) { right.SetEnabled(false); });
+  Grab(HandSide::Right, *a);
+  EXPECT_EQ(Names(GrabbableObjectCounter::grabbedObjects), "");
+  EXPECT_EQ(Names(GrabbableObjectCounter::placedObjects), "");
+  EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
+  EXPECT_EQ(counter->grabbedObjectsCounter, 0);
+}
+
+TEST_F(GrabbableObjectCounterTest, AHoldingGrabberDisabledByAnyPathLetsGoAndTheBookkeepingHearsOfIt) {
+  struct Case {
+    const char* path;
+    std::function<void()> disable;
+    std::function<void()> restore;  // afterwards, so the hand can grab again
+  };
+  const Case cases[] = {
+      {"the grabber disabled", [this] { rig.grabbers[1]->SetEnabled(false); },
+       [this] { rig.grabbers[1]->SetEnabled(true); }},
+      {"the hand deactivated", [this] { rig.hands[1]->SetActive(false); },
+       [this] { rig.hands[1]->SetActive(true); }},
+      {"the avatar with the grab manager and the bookkeeping deactivated",
+       [this] { rig.root->SetActive(false); }, [this] { rig.root->SetActive(true); }},
+      {"the grab manager disabled", [this] { rig.grabManager->SetEnabled(false); },
+       [this] { rig.grabManager->SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetInteraction();
+    LoadCounterScene();
+    Grab(HandSide::Right, *a);
+    c.disable();
+    Frames(1);
+    c.restore();
+    Frames(1);
+    EXPECT_FALSE(a->IsHeld());
+    EXPECT_EQ(Names(GrabbableObjectCounter::grabbedObjects), "");
+    EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
+    EXPECT_EQ(counter->grabbedObjectsCounter, 0);
+    Grab(HandSide::Right, *a);
+    EXPECT_EQ(Names(GrabbableObjectCounter::grabbedObjects), "A");
+  }
+}
+
+TEST_F(GrabbableObjectCounterTest,
+       TheBookkeepingCheckNamesAListedGrabNoFlaggedHandHoldsAndAFlaggedEmptyHand) {
+  LoadCounterScene();
+  Grab(HandSide::Right, *a);
+  ASSERT_EQ(engine.scene().Validate(), "");
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"an object listed that no hand holds", [this] { GrabbableObjectCounter::grabbedObjects.push_back(b); },
+       "GrabbableObjectCounter: 'B' is listed 1 time(s) as grabbed but held by 0 flagged hand(s)"},
+      {"an object listed twice for one hand", [this] { GrabbableObjectCounter::grabbedObjects.push_back(a); },
+       "GrabbableObjectCounter: 'A' is listed 2 time(s) as grabbed but held by 1 flagged hand(s)"},
+      {"the holding hand not flagged", [] { GrabbableObjectCounter::grabbingRight = false; },
+       "GrabbableObjectCounter: 'A' is listed 1 time(s) as grabbed but held by 0 flagged hand(s)"},
+      {"an empty hand flagged", [] { GrabbableObjectCounter::grabbingLeft = true; },
+       "GrabbableObjectCounter: the left hand is flagged as grabbing but holds nothing listed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto list = GrabbableObjectCounter::grabbedObjects;
+    const bool right = GrabbableObjectCounter::grabbingRight;
+    const bool left = GrabbableObjectCounter::grabbingLeft;
+    c.spoil();
+    EXPECT_EQ(engine.scene().Validate(), c.problem);
+    GrabbableObjectCounter::grabbedObjects = list;
+    GrabbableObjectCounter::grabbingRight = right;
+    GrabbableObjectCounter::grabbingLeft = left;
+  }
+  EXPECT_EQ(engine.scene().Validate(), "");
+}
+
+TEST_F(GrabbableObjectCounterTest, ACounterThatMissedAReleaseWhileDisabledIsNotCheckedOnceItListensAgain) {
+  LoadCounterScene();
+  Grab(HandSide::Right, *a);
+  counter->SetEnabled(false);
+  LetGo(HandSide::Right);  // unrecorded: A stays listed and the right hand flagged
+  counter->SetEnabled(true);
+  Frames(1);
+  EXPECT_NE(counter->BookkeepingProblem(), "");
+  EXPECT_EQ(engine.scene().Validate(), "") << "out of step before it listened: nothing this instance broke";
 }
 
 }  // namespace

@@ -261,4 +261,99 @@ TEST_F(GrabFixture, DestroyingTheGrabServiceWithTheHeldObjectInOneFrameIsSafe) {
   EXPECT_EQ(vr.scene().Validate(), "");
 }
 
+TEST_F(GrabFixture, AHandsRequestsOfOneFrameAreCarriedOutInTheOrderMade) {
+  const std::vector<std::string> grabbed = {"grabbed Panel - right held", "own grabbed"};
+  const std::vector<std::string> released = {"released Panel - right free", "own released"};
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Case {
+    const char* requests;  // 'g' grab the panel, 'l' let go
+    bool held;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"gl", false, join({grabbed, released})},
+      {"glg", true, join({grabbed, released, grabbed})},
+      {"lg", true, grabbed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requests);
+    GrabWorld f;
+    for (const char* r = c.requests; *r != '\0'; ++r) {
+      if (*r == 'g') {
+        f.vr.driver.Grab(HandSide::Right, *f.panel);
+      } else {
+        f.vr.driver.LetGo(HandSide::Right);
+      }
+    }
+    f.vr.Frame();
+    EXPECT_EQ(f.panel->IsHeld(), c.held);
+    EXPECT_EQ(f.log.lines, c.events);
+  }
+}
+
+TEST_F(GrabFixture, AGrabFromAnAnchorUndoneByAHandlerStillReportsTheRemovalButNoLongerNamesTheHand) {
+  using Signal = vr::GrabManager::GrabEventSignal;
+  struct Case {
+    const char* undoneIn;
+    Signal vr::GrabManager::*signal;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"grabbed",
+       &vr::GrabManager::objectGrabbed,
+       // The object's own grabbed event would come after the release: it is left out.
+       {"removing Panel SolarSouth left held", "grabbed Panel SolarSouth left held",
+        "released Panel - left free", "own released", "removed Panel SolarSouth - free"}},
+      {"removing",
+       &vr::GrabManager::objectRemoving,
+       {"removing Panel SolarSouth left held", "released Panel - left free", "own released",
+        "removed Panel SolarSouth - free"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.undoneIn);
+    GrabWorld f;
+    ASSERT_TRUE(f.vr.grabs->PlaceOnAnchor(*f.panel, *f.roof));
+    vr::Grabber& left = f.vr.grabber(HandSide::Left);
+    (f.vr.grabs->*c.signal).Subscribe([&left](vr::GrabManager&, const vr::GrabEvent&) {
+      left.SetEnabled(false);
+    });
+    f.log.lines.clear();
+    f.vr.driver.Grab(HandSide::Left, *f.panel);
+    f.vr.Frame();
+    EXPECT_EQ(f.log.lines, c.events);
+    EXPECT_FALSE(f.panel->IsHeld());
+    EXPECT_EQ(left.held(), nullptr);
+    EXPECT_EQ(f.roof->occupant(), nullptr);
+  }
+}
+
+TEST_F(GrabFixture, DeactivatingTheAvatarReleasesWhatItsHandsHoldWithEvents) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  vr.avatar->object().SetActive(false);  // the grab manager's object, an ancestor of the hands
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"released Panel - right free", "own released"}));
+  EXPECT_FALSE(panel->IsHeld());
+  EXPECT_EQ(vr.grabber(HandSide::Right).held(), nullptr);
+}
+
+TEST_F(GrabFixture, APlacementByCodeOfAnObjectInBothHandsNamesEveryHandThatLetGo) {
+  panel->allowTwoHands = true;
+  vr.driver.Grab(HandSide::Left, *panel);
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  std::vector<vr::GrabEvent> placed;
+  vr.grabs->objectPlaced.Subscribe([&](vr::GrabManager&, const vr::GrabEvent& e) { placed.push_back(e); });
+  ASSERT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof));
+  ASSERT_EQ(placed.size(), 1u) << "one placement, one placed event";
+  const std::vector<engine::Handle<vr::Grabber>> both = {&vr.grabber(HandSide::Left),
+                                                         &vr.grabber(HandSide::Right)};
+  EXPECT_EQ(placed[0].lettingGo, both);
+  EXPECT_EQ(placed[0].grabber, both.back());
+}
+
 }  // namespace
