@@ -20,10 +20,11 @@ class LocalAvatar;
 namespace interaction {
 
 // A push button in the scene, pressed by a finger tip of the local avatar. Its object carries a renderer and
-// a trigger collider. A touch clicks the touching hand's controller while the renderer is in view (and, with
-// useViewAngle, the button inside the view cone); the listeners of onPressed run when the button is
-// interactable and that hand holds nothing, and then the button rests for 0.3 s. A hand within pointingRange
-// takes the "Pointing" pose and returns to "Default" 0.05 s after it leaves every button.
+// a trigger collider. A touch counts while the renderer is in view (and, with useViewAngle, the button
+// inside the view cone): it clicks the touching hand's controller (when the scene has a local avatar), and
+// the listeners of onPressed run when the button is interactable and that hand holds nothing; then the
+// button rests for 0.3 s. A hand within pointingRange takes the "Pointing" pose and returns to "Default"
+// 0.05 s after it leaves every button.
 class VRButton final : public engine::Script {
  public:
   static constexpr double kCooldownSeconds = 0.3;
