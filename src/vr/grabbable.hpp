@@ -20,7 +20,8 @@ struct GrabPoint {
   engine::Handle<engine::SceneObject> handNearMarker;  // shown near a hand; scripts may destroy it
 };
 
-// An object a hand can take. Its own events follow the grab manager's event of the same kind.
+// An object a hand can take. Its own events follow the grab manager's event of the same kind, unless a
+// handler of that event has undone what it reports.
 class Grabbable final : public engine::Attachment {
  public:
   using OwnEvent = engine::Event<Grabbable&, const GrabEvent&>;
