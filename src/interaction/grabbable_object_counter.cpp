@@ -110,9 +110,9 @@ std::string GrabbableObjectCounter::BookkeepingProblem() const {
           g->object().name(), listed, flagged);
     }
   }
+  const auto grabbers = scene().FindAll<vr::Grabber>();
   for (vr::HandSide side : {vr::HandSide::Left, vr::HandSide::Right}) {
     if (!HandFlag(side)) continue;
-    const auto grabbers = scene().FindAll<vr::Grabber>();
     const bool holdsListed = std::any_of(grabbers.begin(), grabbers.end(), [side](const vr::Grabber* h) {
       return h->side == side && h->held() != nullptr &&
              std::find(grabbedObjects.begin(), grabbedObjects.end(),

@@ -1,6 +1,5 @@
 #include "vr/grabber.hpp"
 
-#include "engine/scene.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 
