@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
 
@@ -18,11 +19,11 @@ bool OnChargeAnchor(const vr::GrabEvent& e) {
 }  // namespace
 
 void ChargeBatteryFill::OnEnable() {
-  grabEvents_.Subscribe(*this, &ChargeBatteryFill::GrabManager_Placed,
-                        &ChargeBatteryFill::GrabManager_Removed, "ChargeBatteryFill");
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ChargeBatteryFill")) {
+    grabs->objectPlaced.Subscribe(*this, &ChargeBatteryFill::GrabManager_Placed);
+    grabs->objectRemoved.Subscribe(*this, &ChargeBatteryFill::GrabManager_Removed);
+  }
 }
-
-void ChargeBatteryFill::OnDisable() { grabEvents_.Unsubscribe(); }
 
 void ChargeBatteryFill::OnStart() {
   glm::vec3 scale = object().localScale();

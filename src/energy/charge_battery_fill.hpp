@@ -1,6 +1,10 @@
 #pragma once
 
-#include "energy/grab_subscription.hpp"
+namespace vr {
+class GrabManager;
+struct GrabEvent;
+}  // namespace vr
+
 #include "engine/handle.hpp"
 #include "engine/presentation.hpp"
 #include "engine/script.hpp"
@@ -16,7 +20,6 @@ class ChargeBatteryFill : public engine::Script {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -26,7 +29,6 @@ class ChargeBatteryFill : public engine::Script {
   void AddToBar(float units);
 
   int charge = 0;
-  GrabSubscription grabEvents_;
   bool reportedMissingText_ = false;
 };
 

@@ -286,7 +286,7 @@ void EnergyManagement::ActivateParticles(const ObjectList& panels, bool enabled)
 
 void EnergyManagement::ActivateSingleObjectParticles(engine::SceneObject* panel, bool enabled) {
   if (panel == nullptr) return;
-  if (engine::ParticleEmitter* emitter = panel->GetInActive<engine::ParticleEmitter>()) {
+  if (engine::ParticleEmitter* emitter = panel->FindActiveInChildren<engine::ParticleEmitter>()) {
     emitter->emitting = enabled;
   } else {
     engine().log().Error("EnergyManagement: panel '" + panel->name() + "' has no particle emitter");

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "story/story_flags.hpp"
 #include "vr/placement_anchor.hpp"
+#include "vr/grab_manager.hpp"
 
 namespace energy {
 
@@ -26,11 +27,11 @@ void EnergyManagement::ResetForTests() {
 // --- lifecycle
 
 void EnergyManagement::OnEnable() {
-  grabEvents_.Subscribe(*this, &EnergyManagement::GrabManager_Placed, &EnergyManagement::GrabManager_Removed,
-                        "EnergyManagement");
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "EnergyManagement")) {
+    grabs->objectPlaced.Subscribe(*this, &EnergyManagement::GrabManager_Placed);
+    grabs->objectRemoved.Subscribe(*this, &EnergyManagement::GrabManager_Removed);
+  }
 }
-
-void EnergyManagement::OnDisable() { grabEvents_.Unsubscribe(); }
 
 void EnergyManagement::OnFrame() {
   engine::TimelinePlayer* timeline = Need(daytimeCircleTimeline, "daytimeCircleTimeline");

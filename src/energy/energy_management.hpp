@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "energy/grab_subscription.hpp"
 #include "energy/line_controller.hpp"
 #include "engine/animator.hpp"
 #include "engine/handle.hpp"
@@ -14,6 +13,10 @@
 #include "engine/script.hpp"
 #include "engine/timeline.hpp"
 #include "vr/grabbable.hpp"
+
+namespace vr {
+class GrabManager;
+}  // namespace vr
 
 namespace energy {
 
@@ -124,7 +127,6 @@ class EnergyManagement : public engine::Script {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -195,7 +197,6 @@ class EnergyManagement : public engine::Script {
   RendererList meshRenderersWasher;
   RendererList meshRenderersLights;  // entry i: the renderer of lamp i
 
-  GrabSubscription grabEvents_;
   engine::RoutineId productionBarRoutine_ = 0;
   engine::RoutineId usageBarRoutine_ = 0;
   engine::RoutineId chargeBarRoutine_ = 0;

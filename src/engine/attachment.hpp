@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/handle.hpp"
 
 namespace engine {
@@ -24,6 +26,10 @@ class Attachment : public Tracked {
   bool IsActiveAndEnabled() const;
   bool created() const { return created_; }
   bool destroyRequested() const { return destroyRequested_; }
+  // How often OnEnable has run. One enabled span lasts from an OnEnable to the next OnDisable (or destroy).
+  std::uint32_t enableCount() const { return enableCount_; }
+  // Still in the enabled span numbered `span`: enabled since then without a disable in between.
+  bool InEnabledSpan(std::uint32_t span) const { return live_ && enableCount_ == span; }
 
  protected:
   // See script.hpp for when each runs.
@@ -46,6 +52,7 @@ class Attachment : public Tracked {
   bool created_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not since
   bool destroyRequested_ = false;
+  std::uint32_t enableCount_ = 0;
 };
 
 }  // namespace engine

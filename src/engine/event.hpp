@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/attachment.hpp"
 #include "engine/handle.hpp"
+#include "engine/scene_object.hpp"
 
 namespace engine {
 
@@ -13,14 +17,34 @@ using ListenerId = std::uint64_t;
 
 // A multicast event with ordered listeners. A raise walks a snapshot of the listeners taken when it begins,
 // so listeners may subscribe or unsubscribe during it (changes count from the next raise); raises may nest.
+//
+// Scripts subscribe with themselves as the listener, in OnEnable: the subscription holds a handle to the
+// listener and lasts for that enabled span only. It is dropped once the listener is disabled, destroyed or
+// to be destroyed (also in the middle of a raise), so OnDisable has nothing to undo and a re-enable that
+// subscribes again never doubles a call. A listener that is not enabled subscribes nothing.
 template <class... Args>
 class Event {
  public:
   using Listener = std::function<void(Args...)>;
 
-  ListenerId Subscribe(Listener listener) {
+  // A subscription of `listener` (a script) for its current enabled span; 0 when it is not enabled.
+  ListenerId Subscribe(Attachment& listener, Listener fn) {
+    if (!Listening(listener, listener.enableCount())) return 0;
+    Prune();
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(listener)});
+    listeners_.push_back({id, std::move(fn), Handle<Attachment>(&listener), listener.enableCount()});
+    return id;
+  }
+  // The same with a member function of the listener (`Subscribe(*this, &Me::Sender_Event)`).
+  template <class T>
+  ListenerId Subscribe(std::type_identity_t<T>& listener, void (T::*handler)(Args...)) {
+    return Subscribe(static_cast<Attachment&>(listener),
+                     [&listener, handler](Args... args) { (listener.*handler)(args...); });
+  }
+  // A subscription with no listener object (tests, platform code): lasts until unsubscribed.
+  ListenerId Subscribe(Listener fn) {
+    const ListenerId id = nextId_++;
+    listeners_.push_back({id, std::move(fn), {}, 0});
     return id;
   }
   void Unsubscribe(ListenerId id) {
@@ -29,15 +53,36 @@ class Event {
   void Raise(Args... args) const {
     if (listeners_.empty()) return;
     const auto snapshot = listeners_;
-    for (const auto& e : snapshot) e.fn(args...);
+    for (const auto& e : snapshot) {
+      if (e.Live()) e.fn(args...);
+    }
   }
-  size_t listenerCount() const { return listeners_.size(); }
+  // Subscriptions still in force.
+  size_t listenerCount() const {
+    return static_cast<size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.Live(); }));
+  }
 
  private:
+  static bool Listening(const Attachment& a, std::uint32_t span) {
+    return a.InEnabledSpan(span) && !a.destroyRequested() && !a.object().IsBeingDestroyed();
+  }
   struct Entry {
     ListenerId id;
     Listener fn;
+    Handle<Attachment> listener;  // unset for a subscription without listener
+    std::uint32_t span;
+
+    bool Live() const {
+      if (span == 0) return true;
+      const Attachment* a = listener.Get();
+      return a != nullptr && Listening(*a, span);
+    }
   };
+  void Prune() {
+    std::erase_if(listeners_, [](const Entry& e) { return !e.Live(); });
+  }
+
   std::vector<Entry> listeners_;
   ListenerId nextId_ = 1;
 };

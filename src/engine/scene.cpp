@@ -118,6 +118,28 @@ SceneObject* Scene::Find(const std::string& name) const {
   return nullptr;
 }
 
+SceneObject* Scene::FindPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots_) {
+    if (r->name() != first) continue;
+    return slash == std::string_view::npos ? r.get() : r->FindPath(path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+Material& Scene::AddMaterial(std::string name) {
+  if (Material* existing = FindMaterial(name)) return *existing;
+  return *materials_.emplace_back(std::make_unique<Material>(std::move(name)));
+}
+
+Material* Scene::FindMaterial(const std::string& name) const {
+  for (const auto& m : materials_) {
+    if (m->name() == name) return m.get();
+  }
+  return nullptr;
+}
+
 Camera* Scene::MainCamera() const {
   for (Attachment* a : Typed<Camera>()) {
     if (a->IsActiveAndEnabled() && a->object().tag() == "MainCamera") return static_cast<Camera*>(a);
@@ -333,6 +355,7 @@ void Scene::Unload() {
   stages_.clear();
   checks_.clear();
   roots_.clear();
+  materials_.clear();  // no renderer is left to point at them
   attachments_.clear();
   ++attachmentsVersion_;
   scripts_.clear();

@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "engine/handle.hpp"
+#include "engine/material.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -54,6 +56,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   // The first object with this name, depth first over the whole scene (inactive included), or nullptr.
   SceneObject* Find(const std::string& name) const;
+  // The object at a path of names from the roots ("House/Lamp 3/Light"), inactive ones included, or nullptr.
+  // Each step takes the first child of that name.
+  SceneObject* FindPath(std::string_view path) const;
   // Every attachment of type T in the scene, inactive objects included, in creation order.
   template <class T>
   std::vector<T*> FindAll() const;
@@ -62,6 +67,12 @@ class Scene {
   T* FindActive() const;
   // The first enabled camera on an active object tagged "MainCamera".
   Camera* MainCamera() const;
+
+  // A shared material owned by the scene and freed with it at unload, after every renderer; a second call
+  // with the same name returns the first material.
+  Material& AddMaterial(std::string name);
+  // The scene's shared material of that name, or nullptr.
+  Material* FindMaterial(const std::string& name) const;
 
   // Builder mode: while building, adding attachments and activating run no callbacks.
   void BeginBuild() { ++building_; }
@@ -126,6 +137,7 @@ class Scene {
   Engine* engine_;
   int buildIndex_;
   int building_ = 0;
+  std::vector<std::unique_ptr<Material>> materials_;  // declared before the objects: outlives their renderers
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Handle<Attachment>> attachments_;  // creation order
   std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes

@@ -31,6 +31,7 @@ void Attachment::SetEnabled(bool enabled) {
 void Attachment::EnableIfDue() {
   if (live_ || !created_ || !IsActiveAndEnabled()) return;
   live_ = true;
+  ++enableCount_;
   OnEnable();
 }
 
@@ -74,6 +75,24 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
     if (c->name_ == name) return c.get();
   }
   return nullptr;
+}
+
+SceneObject* SceneObject::FindPath(std::string_view path) const {
+  const SceneObject* o = this;
+  while (o != nullptr && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (const auto& c : o->children_) {
+      if (c->name_ == step) {
+        next = c.get();
+        break;
+      }
+    }
+    o = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(o);
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +44,8 @@ class SceneObject final : public Tracked {
   }
   // Finds a direct child by name, or nullptr.
   SceneObject* FindChild(const std::string& name) const;
+  // Follows a path of child names ("Lamp 3/Light"), taking the first child of each name, or nullptr.
+  SceneObject* FindPath(std::string_view path) const;
   // Moves the object under `parent` (nullptr: a root), keeping its world pose when `keepWorldPose`.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
   bool IsDescendantOf(const SceneObject& other) const;
@@ -91,10 +94,10 @@ class SceneObject final : public Tracked {
   // The first T on this object and its active descendants, depth first; inactive objects (this one included)
   // are skipped, a disabled attachment on an active object is found.
   template <class T>
-  T* GetInActive() const;
+  T* FindActiveInChildren() const;
   // Every T on this object and its active descendants, depth first, with the same rule.
   template <class T>
-  std::vector<T*> GetAllInActive() const;
+  std::vector<T*> FindAllActiveInChildren() const;
   // Every T on this object and all descendants, inactive ones included, depth first.
   template <class T>
   std::vector<T*> GetAllIncludingInactive() const;
@@ -159,18 +162,18 @@ void SceneObject::Walk(bool activeOnly, Visit&& visit) const {
 }
 
 template <class T>
-T* SceneObject::GetInActive() const {
+T* SceneObject::FindActiveInChildren() const {
   if (!activeInHierarchy()) return nullptr;
   if (T* own = Get<T>()) return own;
   for (const auto& c : children_) {
     if (!c->activeSelf_) continue;
-    if (T* t = c->template GetInActive<T>()) return t;
+    if (T* t = c->template FindActiveInChildren<T>()) return t;
   }
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetAllInActive() const {
+std::vector<T*> SceneObject::FindAllActiveInChildren() const {
   std::vector<T*> out;
   Walk<T>(true, [&](T* t) { out.push_back(t); });
   return out;

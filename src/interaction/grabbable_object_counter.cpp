@@ -47,23 +47,10 @@ void GrabbableObjectCounter::OnEnable() {
   vr::GrabManager* manager = vr::GrabManager::Of(scene());
   inStep_ = manager != nullptr && BookkeepingProblem().empty();
   if (manager == nullptr) return;
-  grabManager_ = manager;
-  listeners_ = {
-      manager->objectGrabbed.Subscribe([this](auto& s, const auto& e) { GrabManager_Grabbed(s, e); }),
-      manager->objectReleased.Subscribe([this](auto& s, const auto& e) { GrabManager_Released(s, e); }),
-      manager->objectPlaced.Subscribe([this](auto& s, const auto& e) { GrabManager_Placed(s, e); }),
-      manager->objectRemoved.Subscribe([this](auto& s, const auto& e) { GrabManager_Removed(s, e); }),
-  };
-}
-
-void GrabbableObjectCounter::OnDisable() {
-  vr::GrabManager* manager = grabManager_.Get();
-  grabManager_.Reset();
-  if (manager == nullptr) return;
-  manager->objectGrabbed.Unsubscribe(listeners_[0]);
-  manager->objectReleased.Unsubscribe(listeners_[1]);
-  manager->objectPlaced.Unsubscribe(listeners_[2]);
-  manager->objectRemoved.Unsubscribe(listeners_[3]);
+  manager->objectGrabbed.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Grabbed);
+  manager->objectReleased.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Released);
+  manager->objectPlaced.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Placed);
+  manager->objectRemoved.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Removed);
 }
 
 void GrabbableObjectCounter::GrabManager_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {

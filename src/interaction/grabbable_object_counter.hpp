@@ -44,7 +44,6 @@ class GrabbableObjectCounter final : public engine::Script {
   // See the lifecycle block in engine/script.hpp.
   void OnCreate() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void GrabManager_Grabbed(vr::GrabManager& sender, const vr::GrabEvent& e);
@@ -55,7 +54,6 @@ class GrabbableObjectCounter final : public engine::Script {
 
   engine::Handle<vr::GrabManager> grabManager_;
   bool inStep_ = false;  // the lists agreed with the hands when this instance began to listen
-  std::array<engine::ListenerId, 4> listeners_{};  // grabbed, released, placed, removed
 };
 
 }  // namespace interaction

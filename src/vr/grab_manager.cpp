@@ -12,6 +12,12 @@ namespace vr {
 
 GrabManager* GrabManager::Of(engine::Scene& scene) { return scene.FindActive<GrabManager>(); }
 
+GrabManager* GrabManager::Required(engine::Scene& scene, const char* who) {
+  GrabManager* manager = Of(scene);
+  if (manager == nullptr) scene.engine().log().Error(std::string(who) + ": no grab manager in the scene");
+  return manager;
+}
+
 namespace {
 
 bool Holds(const Grabber& grabber, const Grabbable& g) { return grabber.held() == &g; }

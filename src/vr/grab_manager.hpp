@@ -35,6 +35,8 @@ class GrabManager final : public engine::Attachment {
 
   // The first active grab manager of the scene, or nullptr.
   static GrabManager* Of(engine::Scene& scene);
+  // The same, writing an error line that names `who` when the scene has none.
+  static GrabManager* Required(engine::Scene& scene, const char* who);
 
   bool IsBeingGrabbed(const Grabbable& g) const;
   // The hand holding `g` at grab point `grabPoint`, if any.

@@ -69,7 +69,7 @@ void PlayerDriver::Touch(HandSide hand, const engine::SceneObject& target) {
     LocalAvatar* avatar = LocalAvatar::Of(scene);
     engine::SceneObject* bone = avatar != nullptr ? avatar->HandBone(hand) : nullptr;
     if (bone == nullptr || t.Missing()) return;
-    const FingerTip* tip = bone->GetInActive<FingerTip>();
+    const FingerTip* tip = bone->FindActiveInChildren<FingerTip>();
     const glm::vec3 tipOffset =
         tip != nullptr ? tip->object().position() - bone->position() : glm::vec3(0.0f);
     avatar->SetHandTarget(hand, t->position() - tipOffset);

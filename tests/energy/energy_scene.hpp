@@ -100,7 +100,9 @@ class EnergyScene : public ::testing::Test {
     return *o;
   }
   SceneObject& Panel(int i) { return *panels_.at(static_cast<size_t>(i)).Get(); }
-  engine::ParticleEmitter& Particles(int i) { return *Panel(i).GetInActive<engine::ParticleEmitter>(); }
+  engine::ParticleEmitter& Particles(int i) {
+    return *Panel(i).FindActiveInChildren<engine::ParticleEmitter>();
+  }
 
   // --- the log
   std::vector<std::string> LinesStartingWith(const std::string& prefix) {

@@ -44,6 +44,76 @@ TEST(Event, ABindingCallsItsOperationWithTheFixedArgumentUntilTheTargetIsGone) {
   onPressed.Invoke();  // nothing to call: no crash
 }
 
+// Subscribes to the event in every OnEnable and notes each call; may disable another listener when called.
+struct Listener : engine::Script {
+  Listener(engine::Event<int>& event, std::vector<std::string>& calls, std::string name)
+      : event(&event), calls(&calls), name(std::move(name)) {}
+  engine::Event<int>* event;
+  std::vector<std::string>* calls;
+  std::string name;
+  Listener* disableWhenCalled = nullptr;
+  void Heard(int v) {
+    calls->push_back(name + " " + std::to_string(v));
+    if (disableWhenCalled != nullptr) disableWhenCalled->SetEnabled(false);
+  }
+
+ protected:
+  void OnEnable() override { event->Subscribe(*this, &Listener::Heard); }
+};
+
+class ScriptSubscription : public ::testing::Test {
+ protected:
+  Listener& Add(const std::string& name) {
+    return t.scene().CreateObject(name).Add<Listener>(event, calls, name);
+  }
+  std::vector<std::string> Raise(int v) {
+    calls.clear();
+    event.Raise(v);
+    return calls;
+  }
+
+  engine::Event<int> event;
+  std::vector<std::string> calls;
+  testing_support::TestEngine t;
+};
+
+TEST_F(ScriptSubscription, LastsForOneEnabledSpanSoAReEnableNeverDoublesACall) {
+  Listener& a = Add("a");
+  Add("b");
+  EXPECT_EQ(Raise(1), (std::vector<std::string>{"a 1", "b 1"}));
+  a.SetEnabled(false);
+  EXPECT_EQ(Raise(2), (std::vector<std::string>{"b 2"}));
+  EXPECT_EQ(event.listenerCount(), 1u);
+  a.SetEnabled(true);  // subscribes again, now after b
+  a.object().SetActive(false);
+  a.object().SetActive(true);
+  EXPECT_EQ(Raise(3), (std::vector<std::string>{"b 3", "a 3"}));
+  EXPECT_EQ(event.listenerCount(), 2u);
+}
+
+TEST_F(ScriptSubscription, IsDroppedAtTheDestroyRequestAndWhenItsListenerIsDisabledMidRaise) {
+  Listener& a = Add("a");
+  Listener& b = Add("b");
+  Listener& c = Add("c");
+  a.disableWhenCalled = &b;  // b stood in the snapshot of this raise, yet is not called
+  EXPECT_EQ(Raise(1), (std::vector<std::string>{"a 1", "c 1"}));
+  t.scene().Destroy(c.object());
+  EXPECT_EQ(Raise(2), (std::vector<std::string>{"a 2"})) << "c is to be destroyed at the end of the frame";
+  t.Frame();
+  EXPECT_EQ(Raise(3), (std::vector<std::string>{"a 3"}));
+}
+
+TEST_F(ScriptSubscription, AListenerThatIsNotEnabledSubscribesNothing) {
+  Listener& a = Add("a");
+  a.SetEnabled(false);
+  EXPECT_EQ(event.Subscribe(a, &Listener::Heard), 0u);
+  engine::SceneObject& inactive = t.scene().CreateObject("inactive");
+  inactive.SetActive(false);
+  auto& sleeper = inactive.Add<Listener>(event, calls, "sleeper");
+  EXPECT_EQ(event.Subscribe(sleeper, [&](int) { calls.push_back("sleeper"); }), 0u);
+  EXPECT_EQ(Raise(1), std::vector<std::string>{});
+}
+
 TEST(Random, TheSameSeedGivesTheSameNumbers) {
   engine::Random a(42), b(42), c(43);
   std::vector<float> fromA, fromB, fromC;

@@ -258,10 +258,11 @@ TEST(Lookup, ActiveDescendantLookupsSkipInactiveObjectsButFindDisabledAttachment
   hidden.SetActive(false);
   onShown.SetEnabled(false);
 
-  EXPECT_EQ(root.GetInActive<Recorder>(), &onShown) << "a disabled attachment on an active object is found";
-  EXPECT_EQ(root.GetAllInActive<Recorder>().size(), 1u);
+  EXPECT_EQ(root.FindActiveInChildren<Recorder>(), &onShown)
+      << "a disabled attachment on an active object is found";
+  EXPECT_EQ(root.FindAllActiveInChildren<Recorder>().size(), 1u);
   EXPECT_EQ(root.GetAllIncludingInactive<Recorder>().size(), 3u);
-  EXPECT_EQ(hidden.GetInActive<Recorder>(), nullptr) << "the inactive object itself is skipped";
+  EXPECT_EQ(hidden.FindActiveInChildren<Recorder>(), nullptr) << "the inactive object itself is skipped";
   EXPECT_EQ(hidden.Get<Recorder>(), hidden.GetAllIncludingInactive<Recorder>()[0]);
 }
 
