@@ -1,0 +1,117 @@
+#include "scenes/story/house.hpp"
+
+namespace scenes::story {
+
+namespace {
+
+using energy::EnergyManagement;
+
+const AnchorDef kRoofAnchors[] = {
+    {.name = "Anchor SolarNorth 0", .tag = "SolarNorth", .position = {0, 0, 5}},
+    {.name = "Anchor SolarNorth 1", .tag = "SolarNorth", .position = {0, 0, 6}},
+    {.name = "Anchor SolarNorth 2", .tag = "SolarNorth", .position = {0, 0, 7}},
+    {.name = "Anchor SolarEast 0", .tag = "SolarEast", .position = {2, 0, 5}},
+    {.name = "Anchor SolarEast 1", .tag = "SolarEast", .position = {2, 0, 6}},
+    {.name = "Anchor SolarEast 2", .tag = "SolarEast", .position = {2, 0, 7}},
+    {.name = "Anchor SolarWest 0", .tag = "SolarWest", .position = {4, 0, 5}},
+    {.name = "Anchor SolarWest 1", .tag = "SolarWest", .position = {4, 0, 6}},
+    {.name = "Anchor SolarWest 2", .tag = "SolarWest", .position = {4, 0, 7}},
+    {.name = "Anchor SolarSouth 0", .tag = "SolarSouth", .position = {6, 0, 5}},
+    {.name = "Anchor SolarSouth 1", .tag = "SolarSouth", .position = {6, 0, 6}},
+    {.name = "Anchor SolarSouth 2", .tag = "SolarSouth", .position = {6, 0, 7}},
+};
+const AnchorDef kChargingStationAnchor = {
+    .name = "Anchor Ladestation 0", .tag = "Ladestation", .position = {10, 0, 5}};
+
+// Lamp i is entry i of the balance's lights.
+const LampDef kLamps[] = {
+    {.name = "Lamp 0", .position = {-1.0f, 2.5f, 1.0f}}, {.name = "Lamp 1", .position = {0.0f, 2.5f, 1.0f}},
+    {.name = "Lamp 2", .position = {1.0f, 2.5f, 1.0f}},  {.name = "Lamp 3", .position = {-1.0f, 2.5f, 2.0f}},
+    {.name = "Lamp 4", .position = {0.0f, 2.5f, 2.0f}},  {.name = "Lamp 5", .position = {1.0f, 2.5f, 2.0f}},
+};
+
+// An object under `parent` whose renderer draws with the scene's materials of these names.
+SceneObject& Device(engine::Scene& scene, const std::string& name, SceneObject& parent,
+                    std::vector<std::string> materials, bool active = true) {
+  SceneObject& o = BuildObject(scene, {.name = name, .parent = &parent, .active = active});
+  if (!materials.empty()) o.Add<engine::Renderer>().SetSharedMaterials(Materials(scene, materials));
+  return o;
+}
+
+Handle<engine::TextLabel> Text(engine::Scene& scene, const std::string& name, SceneObject& parent) {
+  return BuildLabel(scene, {.name = name, .parent = &parent});
+}
+
+// A display panel, hidden until the balance shows it, with its text.
+Handle<engine::TextLabel> HiddenText(engine::Scene& scene, const std::string& panel, const std::string& text,
+                                     SceneObject& parent) {
+  SceneObject& p = BuildObject(scene, {.name = panel, .parent = &parent, .active = false});
+  return Text(scene, text, p);
+}
+
+void BuildDisplays(engine::Scene& scene, House& house, const HouseDef& def) {
+  SceneObject& root = *house.root;
+  EnergyManagement& em = *house.energy;
+  house.lines = &BuildObject(scene, {.name = "Lines", .parent = &root}).Add<energy::LineController>();
+  em._lineController = house.lines;
+  em.transitionDurationProduction = em.transitionDurationUsage = em.transitionDurationCharge =
+      def.transitionDuration;
+  for (auto [bar, name] : {std::pair{&em.productionIndex, "ProductionBar"},
+                           std::pair{&em.usageIndex, "UsageBar"}, std::pair{&em.chargeIndex, "ChargeBar"}}) {
+    *bar = &BuildObject(scene, {.name = name, .parent = &root, .scale = {0.9f, 1.0f, 0.9f}});
+  }
+  em.productionText = Text(scene, "ProductionText", root);
+  em.usageText = Text(scene, "UsageText", root);
+  em.chargeText = Text(scene, "ChargeText", root);
+  em.carChargeIndexKWH = HiddenText(scene, "CarKWHPanel", "CarKWHText", root);
+  em.carChargeIndexPercent = HiddenText(scene, "CarPercentPanel", "CarPercentText", root);
+  SceneObject& battery = BuildObject(scene, {.name = "Battery", .parent = &root});
+  em.chargeBattery = &battery;
+  auto& lid = BuildObject(scene, {.name = "BatteryTop", .parent = &battery}).Add<engine::Animator>();
+  lid.SetEnabled(false);
+  em.chargeBatteryTop = &lid;
+  em.returnedPower = &BuildObject(scene, {.name = "ReturnedPower", .parent = &root, .active = false});
+
+  // Devices: renderers on the device and on nested children, one of them inactive.
+  SceneObject& tv = Device(scene, "TV", root, {"ComponentIdle", "Screen"});
+  SceneObject& tvStand = Device(scene, "TVStand", tv, {}, false);
+  Device(scene, "TVFoot", tvStand, {"ComponentIdle"});
+  Device(scene, "TVScreen", tv, {"ComponentIdle"});
+  em.tv = &tv;
+  em.oven = &Device(scene, "Oven", root, {"ComponentIdle"});
+  SceneObject& washer = Device(scene, "Washer", root, {});
+  Device(scene, "WasherDrum", washer, {"ComponentIdle"});
+  em.washer = &washer;
+  em.componentActive = &scene.AddMaterial("ComponentActive");
+  em.componentGreenEnergy = &scene.AddMaterial("ComponentGreenEnergy");
+  em.componentIdle = &scene.AddMaterial("ComponentIdle");
+  em.lightIdle = &scene.AddMaterial("LightIdle");
+
+  house.lamps = BuildLamps(scene, kLamps, &root);
+  for (const Lamp& lamp : house.lamps) em.lights.push_back({lamp.object, false});
+}
+
+}  // namespace
+
+House BuildHouse(engine::Scene& scene, const HouseDef& def) {
+  House house;
+  SceneObject& root = BuildObject(scene, {.name = "House"});
+  house.root = &root;
+  EnergyManagement& em = def.addBalance ? def.addBalance(root) : root.Add<EnergyManagement>();
+  house.energy = &em;
+  em.usageTV = def.usageTV;
+  em.usageWasher = def.usageWasher;
+  em.usageOven = def.usageOven;
+  em.usageLight = def.usageLight;
+  em.produceSolar = def.produceSolar;
+  em.batteryCapacity = def.batteryCapacity;
+
+  house.roofAnchors =
+      BuildAnchors(scene, kRoofAnchors, &BuildObject(scene, {.name = "Roof", .parent = &root}));
+  house.chargingStationAnchor =
+      BuildAnchor(scene, kChargingStationAnchor, &BuildObject(scene, {.name = "Utility", .parent = &root}));
+  if (def.displays) BuildDisplays(scene, house, def);
+  return house;
+}
+
+}  // namespace scenes::story

@@ -1,0 +1,17 @@
+#include "scenes/story/story.hpp"
+
+#include "interaction/grabbable_object_counter.hpp"
+#include "scenes/builders.hpp"
+#include "scenes/story/day.hpp"
+#include "scenes/story/house.hpp"
+
+namespace scenes::story {
+
+void Build(engine::Scene& scene) {
+  const AvatarRig rig = BuildAvatarRig(scene);
+  rig.root->Add<interaction::GrabbableObjectCounter>();
+  const House house = BuildHouse(scene);
+  BuildDay(scene, house, {.dayPartSignals = true});
+}
+
+}  // namespace scenes::story

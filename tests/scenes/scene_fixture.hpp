@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "energy/energy_management.hpp"
+#include "engine/culture.hpp"
+#include "engine/engine.hpp"
+#include "interaction/grabbable_object_counter.hpp"
+#include "interaction/vr_button.hpp"
+#include "scenes/scenes.hpp"
+#include "story/story_flags.hpp"
+#include "vr/player_driver.hpp"
+
+namespace scenes_test {
+
+// The program's scenes in an engine with the player driver; process-wide values cleared around each test.
+class SceneTest : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kFrame = 13889;  // 72 frames per second, as on the headset
+
+  SceneTest() { scenes::RegisterAll(engine); }
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+
+  static void Reset() {
+    energy::EnergyManagement::ResetForTests();
+    story::StoryFlags::ResetForTests();
+    interaction::GrabbableObjectCounter::ResetForTests();
+    interaction::VRButton::ResetForTests();
+    engine::Culture::ResetForTests();
+  }
+
+  void Play(double seconds) { engine.Run(seconds, kFrame); }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (const auto& l : engine.log().lines()) {
+      if (l.level == engine::DevLog::Level::Error) out.push_back(l.text);
+    }
+    return out;
+  }
+
+  engine::Engine engine;
+  vr::PlayerDriver player{engine};
+};
+
+}  // namespace scenes_test

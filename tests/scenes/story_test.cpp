@@ -1,0 +1,34 @@
+#include "scenes/story/story.hpp"
+
+#include "energy/daytime_cycle.hpp"
+#include "engine/timeline.hpp"
+#include "scenes/scene_fixture.hpp"
+#include "vr/avatar.hpp"
+
+namespace {
+
+using scenes_test::SceneTest;
+using State = engine::TimelinePlayer::State;
+
+TEST_F(SceneTest, TheStoryLoadsAndPlaysADayPressedOnWithoutAnErrorLine) {
+  engine.LoadSceneNow(1);
+  engine::Scene& scene = engine.scene();
+  EXPECT_EQ(scene.Validate(), "");
+  ASSERT_NE(scene.FindPath("House/Lamp 3/Light"), nullptr);
+  Play(2.0);
+  // The start button sits within reach of the right hand.
+  engine::SceneObject* start = scene.Find("StartButton");
+  ASSERT_NE(start, nullptr);
+  player.Touch(vr::HandSide::Right, *start);
+  Play(0.1);
+  player.SetHandPosition(vr::HandSide::Right, {0.4f, 1.0f, -0.2f});
+  auto* day = scene.Find("DaytimeCycle")->Get<engine::TimelinePlayer>();
+  EXPECT_EQ(day->state(), State::Playing);
+  Play(60.0);  // into the morning: the day-part signal has fired and the balance stepped every hour
+  EXPECT_TRUE(energy::EnergyManagement::morning);
+  EXPECT_TRUE(engine.log().Contains("Animation Played"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(scene.Validate(), "");
+}
+
+}  // namespace
