@@ -1,6 +1,6 @@
-// The cost of one frame of the energy balance while a day runs: the house with every display, all devices
-// and lamps on, panels on every roof side, green supply on. Allocations are counted by a global operator new
-// and reported per frame.
+// The cost of one frame of the energy balance while a day runs: the story's house with every display, all
+// devices and lamps on, panels on every roof side, green supply on. Allocations are counted by a global
+// operator new and reported per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,10 @@
 
 #include "energy/energy_management.hpp"
 #include "engine/engine.hpp"
+#include "scenes/builders.hpp"
+#include "scenes/story/day.hpp"
+#include "scenes/story/house.hpp"
 #include "story/story_flags.hpp"
-#include "vr/grab_manager.hpp"
 
 namespace {
 
@@ -56,7 +58,6 @@ constexpr std::int64_t kFrameMicros = 13889;  // 72 frames per second
 constexpr double kDay = 240.0;                // 10 s per simulated hour
 
 struct House {
-  engine::Material active{"Active"}, green{"Green"}, idle{"Idle"}, lightIdle{"LightIdle"}, glass{"Glass"};
   engine::Engine engine;
   engine::Handle<MeasuredEnergyManagement> em;
   engine::Handle<engine::TimelinePlayer> day;
@@ -90,62 +91,31 @@ struct House {
     return HourAt(day->time()) != HourAt(day->time() + static_cast<double>(kFrameMicros) * 1e-6);
   }
 
+  // The story's house and day on a looping timeline with its day-part signals, and panels on every roof side.
   void Build(engine::Scene& scene) {
-    scene.CreateObject("GrabManager").Add<vr::GrabManager>();
-    auto& timeline = scene.CreateObject("Day").Add<engine::TimelinePlayer>();
-    timeline.duration = kDay;
-    timeline.endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop;
-    day = &timeline;
-
-    SceneObject& house = scene.CreateObject("House");
-    auto& e = house.Add<MeasuredEnergyManagement>();
-    em = &e;
-    timeline.AddSignal(55, engine::Bind<EnergyManagement>(e, &EnergyManagement::Morning));
-    timeline.AddSignal(105, engine::Bind<EnergyManagement>(e, &EnergyManagement::Midday));
-    timeline.AddSignal(145, engine::Bind<EnergyManagement>(e, &EnergyManagement::Afternoon));
-    timeline.AddSignal(195, engine::Bind<EnergyManagement>(e, &EnergyManagement::Night));
-    e.daytimeCircleTimeline = &timeline;
-    e._lineController = &scene.CreateObject("Lines").Add<energy::LineController>();
-    e.usageTV = 0.37f;
-    e.usageWasher = 1.13f;
-    e.usageOven = 2.09f;
-    e.usageLight = 0.27f;
-    e.produceSolar = 0.93f;
-    e.batteryCapacity = 5.0f;
-    e.transitionDurationProduction = e.transitionDurationUsage = e.transitionDurationCharge = 1.0f;
-    e.productionIndex = &scene.CreateObject("ProductionBar", &house);
-    e.usageIndex = &scene.CreateObject("UsageBar", &house);
-    e.chargeIndex = &scene.CreateObject("ChargeBar", &house);
-    e.productionText = &scene.CreateObject("ProductionText", &house).Add<engine::TextLabel>();
-    e.usageText = &scene.CreateObject("UsageText", &house).Add<engine::TextLabel>();
-    e.chargeText = &scene.CreateObject("ChargeText", &house).Add<engine::TextLabel>();
-    e.carChargeIndexKWH = &scene.CreateObject("CarKWH", &house).Add<engine::TextLabel>();
-    e.carChargeIndexPercent = &scene.CreateObject("CarPercent", &house).Add<engine::TextLabel>();
-    e.chargeBatteryTop = &scene.CreateObject("BatteryTop", &house).Add<engine::Animator>();
-    e.returnedPower = &scene.CreateObject("ReturnedPower", &house);
-    e.componentActive = &active;
-    e.componentGreenEnergy = &green;
-    e.componentIdle = &idle;
-    e.lightIdle = &lightIdle;
-    for (auto* device : {&e.tv, &e.oven, &e.washer}) {
-      SceneObject& d = scene.CreateObject("Device", &house);
-      for (int part = 0; part < 4; ++part) {
-        scene.CreateObject("Part", &d).Add<engine::Renderer>().SetSharedMaterials({&idle});
-      }
-      *device = &d;
-    }
-    for (int i = 0; i < 6; ++i) {
-      SceneObject& lamp = scene.CreateObject("Lamp", &house);
-      lamp.Add<engine::Renderer>().SetSharedMaterials({&lightIdle, &glass});
-      scene.CreateObject("LightSource", &lamp);
-      e.lights.push_back({&lamp, false});
-    }
-    EnergyManagement::ObjectList* sides[] = {&e.modulesNorth, &e.modulesEast, &e.modulesWest,
-                                             &e.modulesSouth};
-    for (int i = 0; i < 13; ++i) {
-      SceneObject& panel = scene.CreateObject("Panel");
-      scene.CreateObject("Particles", &panel).Add<engine::ParticleEmitter>();
-      sides[i % 4]->emplace_back(&panel);
+    scenes::BuildAvatarRig(scene);
+    const scenes::story::House house =
+        scenes::story::BuildHouse(scene, {.usageTV = 0.37f,
+                                          .usageWasher = 1.13f,
+                                          .usageOven = 2.09f,
+                                          .usageLight = 0.27f,
+                                          .produceSolar = 0.93f,
+                                          .batteryCapacity = 5.0f,
+                                          .addBalance = [this](SceneObject& o) -> EnergyManagement& {
+                                            auto& e = o.Add<MeasuredEnergyManagement>();
+                                            em = &e;
+                                            return e;
+                                          }});
+    day = scenes::story::BuildDay(scene, house,
+                                  {.duration = kDay,
+                                   .endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop,
+                                   .cycle = false,
+                                   .dayPartSignals = true})
+              .timeline;
+    EnergyManagement::ObjectList* sides[] = {&em->modulesNorth, &em->modulesEast, &em->modulesWest,
+                                             &em->modulesSouth};
+    for (size_t i = 0; i < 13; ++i) {
+      sides[i % 4]->push_back(scenes::BuildGrabbable(scene, {.name = "Panel", .particles = true}).object);
     }
   }
 };

@@ -8,6 +8,9 @@
 #include "engine/timeline.hpp"
 #include "interaction/interaction_fixture.hpp"
 #include "interaction/rotate_self.hpp"
+#include "scenes/builders.hpp"
+#include "scenes/story/day.hpp"
+#include "scenes/story/house.hpp"
 #include "story/story_flags.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
@@ -22,9 +25,9 @@ constexpr std::int64_t kFrame = 62500;
 constexpr double kFrameSeconds = 0.0625;
 
 // The day of the story scene: the cycle on the object with the day timeline (240 s, 10 s per simulated
-// hour) and the sun-path animator, the sun, a clock with two hands (one inactive), the digital clock, the
-// start and stop buttons bound as the scene binds them, the energy balance on the same timeline, and two
-// roof anchors with a panel each within reach.
+// hour) and the sun-path animator, the sun, a clock with two hands (one made inactive here), the digital
+// clock, the start and stop buttons bound as the scene binds them, the house's energy balance on the same
+// timeline, and a panel within reach beside two of the roof anchors.
 class DayCycle : public testkit::InteractionTest {
  protected:
   void SetUp() override {
@@ -44,71 +47,34 @@ class DayCycle : public testkit::InteractionTest {
   }
 
   void Build(engine::Scene& s) {
-    engine::SceneObject& dayObject = s.CreateObject("DaytimeCycle");
-    timeline = &dayObject.Add<engine::TimelinePlayer>();
-    timeline->duration = 240.0;
-    sunPath = &dayObject.Add<engine::Animator>();
-    engine::SceneObject& sunObject = s.CreateObject("Sun");
-    luminosity = &sunObject.Add<engine::Animator>();
-    engine::SceneObject& clockObject = s.CreateObject("Clock");
-    for (const char* name : {"HourHand", "MinuteHand"}) {
-      engine::SceneObject& handObject = s.CreateObject(name, &clockObject);
-      auto& hand = handObject.Add<interaction::RotateSelf>();
-      hand.rotationAxis = "Z";
-      hand.rotationSpeed = 90.0f;
-      hands.push_back(&hand);
-    }
-    clockObject.child(1)->SetActive(false);  // inactive hands are clock hands too
-    clock = &s.CreateObject("Time").Add<engine::TextLabel>(engine::TextLabel::Kind::Rich);
-    playIcon = &s.CreateObject("PlayIcon");
-    pauseIcon = &s.CreateObject("PauseIcon");
-    pauseIcon->SetActive(false);
+    const scenes::story::House house = scenes::story::BuildHouse(s);
+    const scenes::story::Day day = scenes::story::BuildDay(s, house);
+    timeline = day.timeline.Get();
+    sunPath = day.sunPath.Get();
+    luminosity = day.luminosity.Get();
+    for (const auto& hand : day.hands) hands.push_back(hand.Get());
+    day.clock->child(1)->SetActive(false);  // inactive hands are clock hands too
+    clock = day.time.Get();
+    playIcon = day.playIcon.Get();
+    pauseIcon = day.pauseIcon.Get();
+    start = day.start.button.Get();
+    stop = day.stop.button.Get();
+    energy = house.energy.Get();
+    returnedPower = energy->returnedPower.Get();
+    cycle = day.cycle.Get();
+    idle = cycle->idleMaterial;
+    startIdle = cycle->startCycleIdleMaterial;
+    startActive = cycle->startCycleActiveMaterial;
+    stopActive = cycle->stopCycleActiveMaterial;
 
-    start = &testkit::AddPushButton(s, "StartButton", {-0.1f, 1.5f, 0.6f});
-    stop = &testkit::AddPushButton(s, "StopButton", {0.1f, 1.5f, 0.6f});
-    stop->interactable = false;
-    for (interaction::VRButton* b : {start, stop}) {
-      b->object().Add<engine::Animator>();
-      b->object().Get<engine::Renderer>()->SetSharedMaterials({&idle});
-    }
-
-    engine::SceneObject& house = s.CreateObject("House");
-    energy = &house.Add<energy::EnergyManagement>();
-    energy->daytimeCircleTimeline = timeline;
-    returnedPower = &s.CreateObject("ReturnedPower", &house);
-    returnedPower->SetActive(false);
-    energy->returnedPower = returnedPower;
-
-    cycle = &dayObject.Add<energy::DaytimeCycle>();
-    cycle->startCycle = start;
-    cycle->stopCycle = stop;
-    cycle->play = playIcon;
-    cycle->pause = pauseIcon;
-    cycle->time = clock;
-    cycle->sun = &sunObject;
-    cycle->clock = &clockObject;
-    cycle->_energyManagement = energy;
-    cycle->startCycleIdleMaterial = &startIdle;
-    cycle->startCycleActiveMaterial = &startActive;
-    cycle->stopCycleActiveMaterial = &stopActive;
-    cycle->idleMaterial = &idle;
-    start->onPressed.Add(engine::Bind(*cycle, &energy::DaytimeCycle::ButtonController));
-    start->onPressed.Add(engine::Bind(*cycle, &energy::DaytimeCycle::PressButton,
-                                      engine::Handle<interaction::VRButton>(start)));
-    stop->onPressed.Add(engine::Bind(*cycle, &energy::DaytimeCycle::StopSimulation));
-    stop->onPressed.Add(engine::Bind(*cycle, &energy::DaytimeCycle::PressButton,
-                                     engine::Handle<interaction::VRButton>(stop)));
-
-    for (const char* tag : {"SolarSouth", "SolarEast"}) {
-      const float x = std::string(tag) == "SolarSouth" ? -1.0f : 1.0f;
-      engine::SceneObject& a = s.CreateObject(std::string(tag) + "Anchor");
-      a.SetTag(tag);
-      a.SetPosition({x, 1.0f, 1.5f});
-      anchors.push_back(&a.Add<vr::PlacementAnchor>());
-      engine::SceneObject& p = s.CreateObject(std::string("PanelFor") + tag);
-      p.SetPosition({x * 0.5f, 1.0f, 1.5f});
-      p.Add<engine::ParticleEmitter>();
-      panels.push_back(&p.Add<vr::Grabbable>());
+    // A panel within reach beside each of two roof anchors.
+    for (const auto& [anchorName, x] :
+         {std::pair{"Anchor SolarSouth 0", -1.0f}, std::pair{"Anchor SolarEast 0", 1.0f}}) {
+      anchors.push_back(s.Find(anchorName)->Get<vr::PlacementAnchor>());
+      panels.push_back(scenes::BuildGrabbable(s, {.name = "PanelBeside" + std::to_string(anchors.size()),
+                                                  .position = {x * 0.5f, 1.0f, 1.5f},
+                                                  .particles = true})
+                           .grabbable.Get());
     }
   }
 
@@ -172,7 +138,10 @@ class DayCycle : public testkit::InteractionTest {
   }
   engine::Material* StopMaterial() const { return stop->object().Get<engine::Renderer>()->sharedMaterial(); }
 
-  engine::Material idle{"Idle"}, startIdle{"StartIdle"}, startActive{"StartActive"}, stopActive{"StopActive"};
+  engine::Material* idle = nullptr;
+  engine::Material* startIdle = nullptr;
+  engine::Material* startActive = nullptr;
+  engine::Material* stopActive = nullptr;
   engine::TimelinePlayer* timeline = nullptr;
   engine::Animator* sunPath = nullptr;
   engine::Animator* luminosity = nullptr;
@@ -298,20 +267,20 @@ TEST_F(DayCycle, ButtonMaterialsFollowPressabilityAndTheTimeline) {
     EXPECT_EQ(StartMaterial(), c.startMaterial) << c.when;
     EXPECT_EQ(StopMaterial(), c.stopMaterial) << c.when;
   };
-  expect({"before the first day", &startIdle, &idle});
+  expect({"before the first day", startIdle, idle});
   start->interactable = false;
-  expect({"start not pressable", &idle, &idle});
+  expect({"start not pressable", idle, idle});
   start->interactable = true;
   PressAt(*start, 1.0);
-  expect({"playing", &startActive, &stopActive});
+  expect({"playing", startActive, stopActive});
   RunUntil(260.0);
-  expect({"day over, timeline still playing", &startActive, &stopActive});
+  expect({"day over, timeline still playing", startActive, stopActive});
   PressAt(*start, 261.0);
-  expect({"paused", &startIdle, &stopActive});
+  expect({"paused", startIdle, stopActive});
   start->interactable = false;
-  expect({"paused, start not pressable", &idle, &stopActive});
+  expect({"paused, start not pressable", idle, stopActive});
   PressAt(*stop, 265.0);
-  expect({"stopped", &idle, &idle});
+  expect({"stopped", idle, idle});
 }
 
 TEST_F(DayCycle, PanelsPlacedBeforeADayAreLockedWhileItRunsAndThoseOfTheDayAreNot) {

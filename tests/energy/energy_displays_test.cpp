@@ -220,16 +220,16 @@ TEST_P(Devices, SwitchFlagLoadAndMaterials) {
   LoadDay();
   (Em().*c.on)();
   EXPECT_TRUE(Em().*c.flag);
-  for (const char* r : c.renderers) EXPECT_EQ(RendererOf(r).sharedMaterial(0), &active_) << r;
+  for (const char* r : c.renderers) EXPECT_EQ(RendererOf(r).sharedMaterial(0), &Mat("ComponentActive")) << r;
   PlayHours(1);
   EXPECT_EQ(Em().usage, c.load);
 
   (Em().*c.off)();
   EXPECT_FALSE(Em().*c.flag);
-  for (const char* r : c.renderers) EXPECT_EQ(RendererOf(r).sharedMaterial(0), &idle_) << r;
+  for (const char* r : c.renderers) EXPECT_EQ(RendererOf(r).sharedMaterial(0), &Mat("ComponentIdle")) << r;
   engine_.Run(1.0, 20000);
   EXPECT_EQ(Em().usage, 0.0f);
-  EXPECT_EQ(RendererOf("TV").sharedMaterial(1), &screen_);
+  EXPECT_EQ(RendererOf("TV").sharedMaterial(1), &Mat("Screen"));
 }
 
 using EM = EnergyManagement;
@@ -252,18 +252,18 @@ TEST_F(EnergyDisplays, ALampSwitchesItsLightBodyAndOwnGlass) {
 
   EXPECT_TRUE(Em().lights[2].active);
   EXPECT_TRUE(engine_.scene().Find("Lamp 2")->child(0)->activeSelf());
-  EXPECT_EQ(lamp.sharedMaterial(0), &active_);
-  ASSERT_NE(lamp.sharedMaterial(1), &glass_);
-  EXPECT_TRUE(lamp.sharedMaterial(1)->IsOrCopies(&glass_));
+  EXPECT_EQ(lamp.sharedMaterial(0), &Mat("ComponentActive"));
+  ASSERT_NE(lamp.sharedMaterial(1), &Mat("LampGlass"));
+  EXPECT_TRUE(lamp.sharedMaterial(1)->IsOrCopies(&Mat("LampGlass")));
   EXPECT_EQ(lamp.sharedMaterial(1)->GetColor("_EmissionColor"), glm::vec4(286.5f, 157.5f, 0.0f, 1.5f));
-  EXPECT_FALSE(glass_.HasColor("_EmissionColor"));
-  EXPECT_EQ(RendererOf("Lamp 1").sharedMaterial(1), &glass_);
+  EXPECT_FALSE(Mat("LampGlass").HasColor("_EmissionColor"));
+  EXPECT_EQ(RendererOf("Lamp 1").sharedMaterial(1), &Mat("LampGlass"));
 
   Em().LightInactive(2);
 
   EXPECT_FALSE(Em().lights[2].active);
   EXPECT_FALSE(engine_.scene().Find("Lamp 2")->child(0)->activeSelf());
-  EXPECT_EQ(lamp.sharedMaterial(0), &lightIdle_);
+  EXPECT_EQ(lamp.sharedMaterial(0), &Mat("LightIdle"));
   EXPECT_EQ(lamp.sharedMaterial(1)->GetColor("_EmissionColor"), glm::vec4(0.0f));
 }
 
@@ -319,11 +319,11 @@ TEST_F(EnergyDisplays, ALampIndexOutOfRangeOnlyWritesAnErrorLine) {
 
 TEST_F(EnergyDisplays, ALampWithOneMaterialSwitchesWithAnErrorLine) {
   LoadDay();
-  RendererOf("Lamp 0").SetSharedMaterials({&lightIdle_});
+  RendererOf("Lamp 0").SetSharedMaterials({&Mat("LightIdle")});
   Em().LightActive(0);
   EXPECT_TRUE(Em().lights[0].active);
   EXPECT_TRUE(engine_.scene().Find("Lamp 0")->child(0)->activeSelf());
-  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(0), &lightIdle_);
+  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(0), &Mat("LightIdle"));
   EXPECT_THAT(Errors(), ElementsAre("EnergyManagement: lamp 'Lamp 0' needs a renderer with two materials"));
 }
 
@@ -352,11 +352,11 @@ TEST_P(GreenSupply, RecoloursTheLoadsThatAreOn) {
   Em().batteryCapacity = 100.0f;
   Frame();
 
-  engine::Material* expected = c.green ? &green_ : &active_;
+  engine::Material* expected = c.green ? &Mat("ComponentGreenEnergy") : &Mat("ComponentActive");
   for (const char* r : {"TV", "TVFoot", "TVScreen", "Lamp 1"})
     EXPECT_EQ(RendererOf(r).sharedMaterial(0), expected) << r;
-  EXPECT_EQ(RendererOf("Oven").sharedMaterial(0), &idle_);
-  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(0), &lightIdle_);
+  EXPECT_EQ(RendererOf("Oven").sharedMaterial(0), &Mat("ComponentIdle"));
+  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(0), &Mat("LightIdle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EnergyDisplays, GreenSupply,

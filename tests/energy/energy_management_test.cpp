@@ -576,7 +576,7 @@ TEST_F(EnergyBalance, ResetSwitchesEverythingOffAndKeepsThePanels) {
   EXPECT_EQ(BarHeight("ProductionBar"), 0.0f);
   EXPECT_EQ(BarHeight("UsageBar"), 0.0f);
   EXPECT_FALSE(Particles(0).emitting || Particles(1).emitting);
-  EXPECT_EQ(RendererOf("TV").sharedMaterial(0), &idle_);
+  EXPECT_EQ(RendererOf("TV").sharedMaterial(0), &Mat("ComponentIdle"));
   // Panels stay registered.
   EXPECT_EQ(Em().placedModules, 2.0f);
   EXPECT_EQ(EnergyManagement::placedModulesTotal.size(), 2u);

@@ -1,8 +1,8 @@
 #pragma once
 
-// A small house scene for the energy tests: the avatar with two grabbing hands, the grab manager, the day
-// timeline, the roof and charging-station anchors, panels that can be placed on them, and the energy balance
-// with its bars, texts, lid, devices and lamps. Every value is set here, as a scene would set it.
+// The story scene's house for the energy tests: the avatar with two grabbing hands and the grab manager, the
+// day timeline, the roof and charging-station anchors, the energy balance with its bars, texts, lid, devices
+// and lamps, and panels that can be placed on the anchors.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include "energy/line_controller.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
+#include "scenes/builders.hpp"
+#include "scenes/story/day.hpp"
+#include "scenes/story/house.hpp"
 #include "story/story_flags.hpp"
 #include "vr/avatar.hpp"
 #include "vr/avatar_fixture.hpp"
@@ -40,15 +43,12 @@ struct SceneOptions {
   engine::TimelinePlayer::EndBehaviour dayEnd = engine::TimelinePlayer::EndBehaviour::Hold;
   bool displays = true;  // bars, texts, lid, devices, lamps and the line display
   int panels = 8;
-  size_t lamps = 6;
   float transitionDuration = 1.0f;                      // all three bars
   std::function<void(engine::Scene&)> extra = nullptr;  // more scene content, built last
 };
 
 class EnergyScene : public ::testing::Test {
  protected:
-  static constexpr const char* kRoofTags[] = {"SolarNorth", "SolarEast", "SolarWest", "SolarSouth"};
-
   void SetUp() override {
     story::StoryFlags::ResetForTests();
     EnergyManagement::ResetForTests();
@@ -129,13 +129,12 @@ class EnergyScene : public ::testing::Test {
     return *engine_.scene().Find(name)->Get<engine::Renderer>();
   }
 
-  // Shared materials: declared before the engine so that they outlive every renderer.
-  engine::Material active_{"ComponentActive"};
-  engine::Material green_{"ComponentGreenEnergy"};
-  engine::Material idle_{"ComponentIdle"};
-  engine::Material lightIdle_{"LightIdle"};
-  engine::Material glass_{"LampGlass"};
-  engine::Material screen_{"Screen"};
+  // The scene's shared materials by name.
+  engine::Material& Mat(const char* name) {
+    engine::Material* m = engine_.scene().FindMaterial(name);
+    EXPECT_NE(m, nullptr) << name;
+    return *m;
+  }
 
   engine::Engine engine_;
   vr::PlayerDriver driver_{engine_};
@@ -146,108 +145,30 @@ class EnergyScene : public ::testing::Test {
   std::vector<Handle<SceneObject>> panels_;
 
  private:
+  // The story's house and day timeline, with loose panels in a row in front of the roof.
   void Build(engine::Scene& scene) {
     testkit::BuildAvatar(scene);
-
-    SceneObject& timeline = scene.CreateObject("DayTimeline");
-    auto& player = timeline.Add<engine::TimelinePlayer>();
-    player.duration = options_.dayDuration;
-    player.endBehaviour = options_.dayEnd;
-    day_ = &player;
-
-    // Three anchors per roof side, one for the charging station.
-    for (size_t i = 0; i < 4; ++i) {
-      for (int k = 0; k < 3; ++k) {
-        AddAnchor(scene, kRoofTags[i], k,
-                  glm::vec3(static_cast<float>(i) * 2.0f, 0, 5.0f + static_cast<float>(k)));
-      }
-    }
-    AddAnchor(scene, "Ladestation", 0, glm::vec3(10.0f, 0, 5));
+    const scenes::story::House house = scenes::story::BuildHouse(
+        scene, {.transitionDuration = options_.transitionDuration, .displays = options_.displays});
+    const scenes::story::Day day = scenes::story::BuildDay(
+        scene, house, {.duration = options_.dayDuration, .endBehaviour = options_.dayEnd, .cycle = false});
+    em_ = house.energy;
+    lines_ = house.lines;
+    day_ = day.timeline;
     for (int i = 0; i < options_.panels; ++i) {
-      SceneObject& panel = scene.CreateObject("Panel " + std::to_string(i));
-      panel.SetLocalPosition({static_cast<float>(i) * 2.0f, 0.0f, 0.0f});
-      panel.Add<vr::Grabbable>().placementTag = "Solar";
-      scene.CreateObject("Particles", &panel).Add<engine::ParticleEmitter>();
-      panels_.emplace_back(&panel);
+      panels_.push_back(scenes::BuildGrabbable(scene, {.name = "Panel " + std::to_string(i),
+                                                       .position = {static_cast<float>(i) * 2.0f, 0.0f, 0.0f},
+                                                       .placementTag = "Solar",
+                                                       .particles = true})
+                            .object);
     }
-
-    SceneObject& house = scene.CreateObject("House");
-    auto& em = house.Add<EnergyManagement>();
-    em_ = &em;
-    em.usageTV = 0.5f;
-    em.usageWasher = 1.2f;
-    em.usageOven = 2.0f;
-    em.usageLight = 0.3f;
-    em.produceSolar = 1.5f;
-    em.batteryCapacity = 5.0f;
-    em.daytimeCircleTimeline = &player;
-    if (options_.displays) BuildDisplays(scene, house, em);
     if (options_.extra) options_.extra(scene);
   }
 
  protected:
   void AddAnchor(engine::Scene& scene, const std::string& tag, int index, const glm::vec3& position) {
-    SceneObject& anchor = scene.CreateObject("Anchor " + tag + " " + std::to_string(index));
-    anchor.SetTag(tag);
-    anchor.SetLocalPosition(position);
-    anchor.Add<vr::PlacementAnchor>();
-  }
-
-  void BuildDisplays(engine::Scene& scene, SceneObject& house, EnergyManagement& em) {
-    lines_ = &scene.CreateObject("Lines").Add<energy::LineController>();
-    em._lineController = lines_;
-    em.transitionDurationProduction = options_.transitionDuration;
-    em.transitionDurationUsage = options_.transitionDuration;
-    em.transitionDurationCharge = options_.transitionDuration;
-    em.productionIndex = &scene.CreateObject("ProductionBar", &house);
-    em.usageIndex = &scene.CreateObject("UsageBar", &house);
-    em.chargeIndex = &scene.CreateObject("ChargeBar", &house);
-    for (auto* bar : {&em.productionIndex, &em.usageIndex, &em.chargeIndex})
-      (*bar)->SetLocalScale({0.9f, 1.0f, 0.9f});
-    em.productionText = &scene.CreateObject("ProductionText", &house).Add<engine::TextLabel>();
-    em.usageText = &scene.CreateObject("UsageText", &house).Add<engine::TextLabel>();
-    em.chargeText = &scene.CreateObject("ChargeText", &house).Add<engine::TextLabel>();
-    SceneObject& kwhPanel = scene.CreateObject("CarKWHPanel", &house);
-    kwhPanel.SetActive(false);
-    em.carChargeIndexKWH = &scene.CreateObject("CarKWHText", &kwhPanel).Add<engine::TextLabel>();
-    SceneObject& percentPanel = scene.CreateObject("CarPercentPanel", &house);
-    percentPanel.SetActive(false);
-    em.carChargeIndexPercent = &scene.CreateObject("CarPercentText", &percentPanel).Add<engine::TextLabel>();
-    SceneObject& battery = scene.CreateObject("Battery", &house);
-    em.chargeBattery = &battery;
-    auto& lid = scene.CreateObject("BatteryTop", &battery).Add<engine::Animator>();
-    lid.SetEnabled(false);
-    em.chargeBatteryTop = &lid;
-    SceneObject& returned = scene.CreateObject("ReturnedPower", &house);
-    returned.SetActive(false);
-    em.returnedPower = &returned;
-
-    // Devices: renderers on the device and on nested children, one of them inactive.
-    SceneObject& tv = scene.CreateObject("TV", &house);
-    tv.Add<engine::Renderer>().SetSharedMaterials({&idle_, &screen_});
-    SceneObject& tvStand = scene.CreateObject("TVStand", &tv);
-    SceneObject& tvFoot = scene.CreateObject("TVFoot", &tvStand);
-    tvFoot.Add<engine::Renderer>().SetSharedMaterials({&idle_});
-    tvStand.SetActive(false);
-    scene.CreateObject("TVScreen", &tv).Add<engine::Renderer>().SetSharedMaterials({&idle_});
-    em.tv = &tv;
-    SceneObject& oven = scene.CreateObject("Oven", &house);
-    oven.Add<engine::Renderer>().SetSharedMaterials({&idle_});
-    em.oven = &oven;
-    SceneObject& washer = scene.CreateObject("Washer", &house);
-    scene.CreateObject("WasherDrum", &washer).Add<engine::Renderer>().SetSharedMaterials({&idle_});
-    em.washer = &washer;
-    em.componentActive = &active_;
-    em.componentGreenEnergy = &green_;
-    em.componentIdle = &idle_;
-    em.lightIdle = &lightIdle_;
-
-    for (size_t i = 0; i < options_.lamps; ++i) {
-      SceneObject& lamp = scene.CreateObject("Lamp " + std::to_string(i), &house);
-      lamp.Add<engine::Renderer>().SetSharedMaterials({&lightIdle_, &glass_});
-      scene.CreateObject("LightSource", &lamp).SetActive(false);
-      em.lights.push_back({&lamp, false});
-    }
+    scenes::BuildAnchor(
+        scene, {.name = "Anchor " + tag + " " + std::to_string(index), .tag = tag, .position = position});
   }
 };
 

@@ -18,8 +18,8 @@
 
 namespace testing_support {
 
-// The avatar of testkit::BuildAvatar with a camera fade, and a player driver, in a scene whose extra content
-// comes from `build`.
+// The avatar of testkit::BuildAvatar (with its camera fade) and a player driver, in a scene whose extra
+// content comes from `build`.
 struct VrScene {
   engine::Engine engine;
   vr::PlayerDriver driver{engine};
@@ -44,7 +44,7 @@ struct VrScene {
     grabs = rig.grabManager.Get();
     input = rig.input.Get();
     camera = rig.camera.Get();
-    fade = &rig.root->Add<vr::CameraFade>();
+    fade = rig.fade.Get();
   }
 
   engine::Scene& scene() { return engine.scene(); }

@@ -21,7 +21,8 @@ void BuildClock(engine::Scene& scene, Day& day) {
   day.clock = &BuildObject(scene, {.name = "Clock"});
   for (const char* name : {"HourHand", "MinuteHand"}) {
     auto& hand = BuildObject(scene, {.name = name, .parent = day.clock.Get()}).Add<interaction::RotateSelf>();
-    hand.rotationAxis = "Z";
+    hand.rotationAxis =
+        std::string(1, 'Z');  // a plain assignment from "Z" trips a false -Wrestrict in GCC 12 at -O2
     hand.rotationSpeed = 90.0f;
     day.hands.emplace_back(&hand);
   }
