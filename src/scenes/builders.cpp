@@ -75,7 +75,7 @@ Button BuildButton(engine::Scene& scene, const ButtonDef& def) {
   Button b;
   SceneObject& o = Placed(scene, def.name, def.parent, def.position);
   b.object = &o;
-  auto& renderer = o.Add<engine::Renderer>();
+  auto& renderer = o.Add<engine::MeshRenderer>();
   renderer.boundsSize = def.size;
   if (!def.materials.empty()) renderer.SetSharedMaterials(Materials(scene, def.materials));
   b.renderer = &renderer;
@@ -113,7 +113,8 @@ GrabbableObject BuildGrabbable(engine::Scene& scene, const GrabbableDef& def) {
   GrabbableObject g;
   SceneObject& o = Placed(scene, def.name, def.parent, def.position);
   g.object = &o;
-  if (!def.materials.empty()) o.Add<engine::Renderer>().SetSharedMaterials(Materials(scene, def.materials));
+  if (!def.materials.empty())
+    o.Add<engine::MeshRenderer>().SetSharedMaterials(Materials(scene, def.materials));
   auto& grabbable = o.Add<vr::Grabbable>();
   grabbable.grabbable = def.grabbable;
   grabbable.placementTag = def.placementTag;
@@ -132,7 +133,7 @@ Lamp BuildLamp(engine::Scene& scene, const LampDef& def, SceneObject* parent) {
   Lamp lamp;
   SceneObject& o = Placed(scene, def.name, parent, def.position);
   lamp.object = &o;
-  auto& renderer = o.Add<engine::Renderer>();
+  auto& renderer = o.Add<engine::MeshRenderer>();
   renderer.SetSharedMaterials(Materials(scene, {def.body, def.glass}));
   lamp.renderer = &renderer;
   SceneObject& light = scene.CreateObject(def.lightName, &o);

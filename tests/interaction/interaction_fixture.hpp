@@ -7,19 +7,14 @@
 #include "interaction/grabbable_object_counter.hpp"
 #include "interaction/vr_button.hpp"
 #include "interaction/watch_pointer.hpp"
+#include "scenes/builders.hpp"
 #include "vr/avatar_fixture.hpp"
 
 namespace testkit {
 
-// A push button at `at`: a renderer and a trigger box of 5 cm, and the VRButton.
+// A push button at `at`, as the scenes build it: a renderer and a trigger box of 5 cm, and the VRButton.
 inline interaction::VRButton& AddPushButton(engine::Scene& scene, const std::string& name, glm::vec3 at) {
-  engine::SceneObject& o = scene.CreateObject(name);
-  o.SetLocalPosition(at);
-  o.Add<engine::Renderer>().boundsSize = glm::vec3(0.05f);
-  auto& box = o.Add<engine::BoxCollider>();
-  box.size = glm::vec3(0.05f);
-  box.isTrigger = true;
-  return o.Add<interaction::VRButton>();
+  return *scenes::BuildButton(scene, {.name = name, .position = at}).button;
 }
 
 // The avatar fixture with the process-wide values of the interaction scripts cleared before and after.

@@ -34,7 +34,7 @@ const LampDef kLamps[] = {
 SceneObject& Device(engine::Scene& scene, const std::string& name, SceneObject& parent,
                     std::vector<std::string> materials, bool active = true) {
   SceneObject& o = BuildObject(scene, {.name = name, .parent = &parent, .active = active});
-  if (!materials.empty()) o.Add<engine::Renderer>().SetSharedMaterials(Materials(scene, materials));
+  if (!materials.empty()) o.Add<engine::MeshRenderer>().SetSharedMaterials(Materials(scene, materials));
   return o;
 }
 
