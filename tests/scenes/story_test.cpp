@@ -1,6 +1,7 @@
 #include "scenes/story/story.hpp"
 
 #include "energy/daytime_cycle.hpp"
+#include "energy/energy_management.hpp"
 #include "engine/timeline.hpp"
 #include "scenes/scene_fixture.hpp"
 #include "vr/avatar.hpp"
@@ -24,8 +25,11 @@ TEST_F(SceneTest, TheStoryLoadsAndPlaysADayPressedOnWithoutAnErrorLine) {
   player.SetHandPosition(vr::HandSide::Right, {0.4f, 1.0f, -0.2f});
   auto* day = scene.Find("DaytimeCycle")->Get<engine::TimelinePlayer>();
   EXPECT_EQ(day->state(), State::Playing);
-  Play(60.0);  // into the morning: the day-part signal has fired and the balance stepped every hour
+  Play(70.0);  // into the morning: the day part, a lamp and the washer were switched, every hour stepped
   EXPECT_TRUE(energy::EnergyManagement::morning);
+  auto* energy = scene.Find("House")->Get<energy::EnergyManagement>();
+  EXPECT_TRUE(energy->lights.at(0).active);
+  EXPECT_TRUE(energy->washerActive);
   EXPECT_TRUE(engine.log().Contains("Animation Played"));
   EXPECT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_EQ(scene.Validate(), "");

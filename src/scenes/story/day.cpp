@@ -1,5 +1,8 @@
 #include "scenes/story/day.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace scenes::story {
 
 namespace {
@@ -7,13 +10,38 @@ namespace {
 using energy::DaytimeCycle;
 using energy::EnergyManagement;
 
-// Simulated hours at which the day parts begin.
-const SignalRow<EnergyManagement> kDayParts[] = {
+// What the day timeline switches, at simulated hours.
+struct HourRow {
+  double hour;
+  void (EnergyManagement::*operation)();
+};
+const HourRow kDayParts[] = {
     {5.5, &EnergyManagement::Morning},
     {10.5, &EnergyManagement::Midday},
     {14.5, &EnergyManagement::Afternoon},
     {19.5, &EnergyManagement::Night},
 };
+const HourRow kDevices[] = {
+    {6.5, &EnergyManagement::WasherActive}, {8.5, &EnergyManagement::WasherInactive},
+    {11.5, &EnergyManagement::OvenActive},  {12.5, &EnergyManagement::OvenInactive},
+    {18.0, &EnergyManagement::TVActive},    {22.0, &EnergyManagement::TVInactive},
+};
+struct LampRow {
+  double hour;
+  int lamp;  // index into the balance's lights
+  bool on;
+};
+const LampRow kLamps[] = {
+    {6.0, 0, true},  {7.5, 0, false},  {19.0, 0, true},  {19.5, 1, true},
+    {20.0, 3, true}, {22.5, 3, false}, {23.0, 1, false}, {23.5, 0, false},
+};
+
+void AddRows(std::vector<SignalDef>& out, std::span<const HourRow> rows, EnergyManagement& energy,
+             double secondsPerHour) {
+  for (const HourRow& row : rows) {
+    out.push_back({.seconds = row.hour * secondsPerHour, .action = engine::Bind(energy, row.operation)});
+  }
+}
 
 void BuildClock(engine::Scene& scene, Day& day) {
   day.sun = &BuildObject(scene, {.name = "Sun"});
@@ -60,8 +88,19 @@ void BuildButtons(engine::Scene& scene, Day& day, const DayDef& def) {
 
 std::vector<SignalDef> DayPartSignals(EnergyManagement& energy, double duration) {
   std::vector<SignalDef> out;
-  for (const auto& row : kDayParts) {
-    out.push_back({.seconds = row.seconds * duration / 24.0, .action = engine::Bind(energy, row.operation)});
+  AddRows(out, kDayParts, energy, duration / 24.0);
+  return out;
+}
+
+std::vector<SignalDef> HouseholdSignals(EnergyManagement& energy, double duration) {
+  const double secondsPerHour = duration / 24.0;
+  std::vector<SignalDef> out;
+  AddRows(out, kDevices, energy, secondsPerHour);
+  for (const LampRow& row : kLamps) {
+    out.push_back(
+        {.seconds = row.hour * secondsPerHour,
+         .action = engine::Bind(
+             energy, row.on ? &EnergyManagement::LightActive : &EnergyManagement::LightInactive, row.lamp)});
   }
   return out;
 }
@@ -69,11 +108,14 @@ std::vector<SignalDef> DayPartSignals(EnergyManagement& energy, double duration)
 Day BuildDay(engine::Scene& scene, const House& house, const DayDef& def) {
   Day day;
   EnergyManagement& energy = *house.energy;
+  std::vector<SignalDef> signals;
+  if (def.dayPartSignals) signals = DayPartSignals(energy, def.duration);
+  if (def.householdSignals)
+    std::ranges::move(HouseholdSignals(energy, def.duration), std::back_inserter(signals));
   day.timeline = BuildTimeline(scene, {.name = "DaytimeCycle",
                                        .duration = def.duration,
                                        .endBehaviour = def.endBehaviour,
-                                       .signals = def.dayPartSignals ? DayPartSignals(energy, def.duration)
-                                                                     : std::vector<SignalDef>{}});
+                                       .signals = std::move(signals)});
   energy.daytimeCircleTimeline = day.timeline;
   if (!def.cycle) return day;
 

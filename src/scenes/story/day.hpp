@@ -17,8 +17,9 @@ namespace scenes::story {
 struct DayDef {
   double duration = 240.0;  // seconds: 10 s per simulated hour
   engine::TimelinePlayer::EndBehaviour endBehaviour = engine::TimelinePlayer::EndBehaviour::Hold;
-  bool cycle = true;            // the day cycle with its clock, sun, icons and buttons
-  bool dayPartSignals = false;  // the timeline switches the balance's day parts (DayPartSignals)
+  bool cycle = true;              // the day cycle with its clock, sun, icons and buttons
+  bool dayPartSignals = false;    // the timeline switches the balance's day parts (DayPartSignals)
+  bool householdSignals = false;  // and the devices and lamps (HouseholdSignals)
   glm::vec3 startButton{-0.1f, 1.5f, 0.6f};
   glm::vec3 stopButton{0.1f, 1.5f, 0.6f};
 };
@@ -42,5 +43,7 @@ Day BuildDay(engine::Scene& scene, const House& house, const DayDef& def = {});
 
 // The day parts of a day of `duration` seconds, as timeline signal times and the balance's operations.
 std::vector<SignalDef> DayPartSignals(energy::EnergyManagement& energy, double duration);
+// The devices and lamps the household switches over such a day.
+std::vector<SignalDef> HouseholdSignals(energy::EnergyManagement& energy, double duration);
 
 }  // namespace scenes::story

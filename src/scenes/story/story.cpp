@@ -11,7 +11,7 @@ void Build(engine::Scene& scene) {
   const AvatarRig rig = BuildAvatarRig(scene);
   rig.root->Add<interaction::GrabbableObjectCounter>();
   const House house = BuildHouse(scene);
-  BuildDay(scene, house, {.dayPartSignals = true});
+  BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
 }
 
 }  // namespace scenes::story
