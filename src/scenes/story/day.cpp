@@ -49,8 +49,8 @@ void BuildClock(engine::Scene& scene, Day& day) {
   day.clock = &BuildObject(scene, {.name = "Clock"});
   for (const char* name : {"HourHand", "MinuteHand"}) {
     auto& hand = BuildObject(scene, {.name = name, .parent = day.clock.Get()}).Add<interaction::RotateSelf>();
-    hand.rotationAxis =
-        std::string(1, 'Z');  // a plain assignment from "Z" trips a false -Wrestrict in GCC 12 at -O2
+    // Assigning the literal "Z" trips a false -Wrestrict inside the standard library (GCC 12, -O2).
+    hand.rotationAxis = std::string(1, 'Z');
     hand.rotationSpeed = 90.0f;
     day.hands.emplace_back(&hand);
   }
