@@ -52,7 +52,6 @@ class GrabbableObjectCounter final : public engine::Script {
   void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void Uncount();
 
-  engine::Handle<vr::GrabManager> grabManager_;
   bool inStep_ = false;  // the lists agreed with the hands when this instance began to listen
 };
 

@@ -1,6 +1,7 @@
 #include "scenes/builders.hpp"
 
 #include "engine/physics.hpp"
+#include "vr/finger_tip.hpp"
 
 namespace scenes {
 

@@ -26,6 +26,7 @@
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace scenes {
 

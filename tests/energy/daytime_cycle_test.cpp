@@ -337,7 +337,7 @@ TEST_F(DayCycle, AResumeBeforeAnyDayLeavesTheDayTimelineStopped) {
   EXPECT_EQ(timeline->state(), State::Paused);
   EXPECT_EQ(timeline->time(), 0.0);
   EXPECT_FALSE(cycle->playing);
-  EXPECT_EQ(StartMaterial(), &startIdle) << "the start button does not show a playing day";
+  EXPECT_EQ(StartMaterial(), startIdle) << "the start button does not show a playing day";
 }
 
 }  // namespace

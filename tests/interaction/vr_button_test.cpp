@@ -125,7 +125,7 @@ TEST_F(VRButtonTest, ThePressGateDecidesClickListenersAndCooldown) {
          engine.scene().Destroy(*rig.avatar);
          Frames(1);
          touch = [&] {  // no avatar moves the hand: it is put on the button directly
-           rig.hands[1]->SetPosition(buttonObject().position() - testkit::kFingerTipOffset);
+           rig.hands[1]->SetPosition(buttonObject().position() - scenes::AvatarRigDef{}.fingerTipOffset);
            Frames(2);
          };
        },
