@@ -7,8 +7,8 @@
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
 #include "story/story_flags.hpp"
-#include "vr/placement_anchor.hpp"
 #include "vr/grab_manager.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace energy {
 
