@@ -1,0 +1,98 @@
+#include "interaction/holo_watch.hpp"
+
+#include "engine/camera.hpp"
+#include "engine/renderer.hpp"
+#include "engine/scene.hpp"
+#include "interaction/view_facing.hpp"
+#include "interaction/vr_button.hpp"
+
+namespace interaction {
+
+HoloWatch::AngleWindow HoloWatch::AngleWindow::Around(float center, int deviation) {
+  AngleWindow w{center - static_cast<float>(deviation), center + static_cast<float>(deviation)};
+  if (w.max > 360.0f) w.max -= 360.0f;
+  if (w.min < 0.0f) w.min += 360.0f;
+  return w;
+}
+
+bool HoloWatch::AngleWindow::Contains(float angle) const {
+  if (min > max) return angle < max || angle > min;
+  return min < angle && angle < max;
+}
+
+void HoloWatch::OnStart() {
+  if (const engine::Camera* camera = scene().MainCamera()) _camera = &camera->object();
+  if (const engine::SceneObject* s = shimmer.Get()) shimmerAnimator = s->Get<engine::Animator>();
+}
+
+void HoloWatch::ToggleWatch() {
+  watchActive = !watchActive;
+  const engine::SceneObject* wrist = leftWrist.Get();
+  openAngleX = wrist != nullptr ? wrist->localEulerAngles().x : 0.0f;
+  const AngleWindow x = AngleWindow::Around(openAngleX, maxAngleDeviation);
+  maxAngleX = x.max;
+  minAngleX = x.min;
+  openAngleY = wrist != nullptr ? wrist->localEulerAngles().y : 0.0f;
+  const AngleWindow y = AngleWindow::Around(openAngleY, maxAngleDeviation);
+  maxAngleY = y.max;
+  minAngleY = y.min;
+}
+
+void HoloWatch::OnFrame() {
+  const engine::SceneObject* wrist = leftWrist.Get();
+  const glm::vec3 angles = wrist != nullptr ? wrist->localEulerAngles() : glm::vec3(0.0f);
+  if (const engine::SceneObject* camera = _camera.Get()) {
+    if (engine::SceneObject* canvas = watchCanvas.Get()) FaceAlongView(*canvas, *camera);
+    if (engine::SceneObject* marker = notification.Get()) FaceAlongView(*marker, *camera);
+  }
+  opened = AngleWindow{minAngleX, maxAngleX}.Contains(angles.x) &&
+           AngleWindow{minAngleY, maxAngleY}.Contains(angles.y);
+  if (IsOpen()) {
+    ApplyOpenState();
+  } else {
+    ApplyClosedState();
+  }
+  // The frame that finds the wrist outside still showed the watch open; it closes from the next frame.
+  if (watchActive && !opened) watchActive = false;
+}
+
+void HoloWatch::ApplyOpenState() {
+  // A closing sequence still waiting would hide the canvas of the open watch.
+  StopRoutine(closeRoutine_);
+  closeRoutine_ = 0;
+  closedApplied_ = false;
+  SetProjectorEmission(kOpenEmission);
+  if (engine::SceneObject* canvas = watchCanvas.Get()) canvas->SetActive(true);
+  if (engine::Animator* animator = watchCanvasAnimator.Get()) animator->SetBool("CanvasActive?", true);
+  if (engine::SceneObject* s = shimmer.Get()) s->SetActive(true);
+  if (engine::Animator* animator = shimmerAnimator.Get()) animator->SetTrigger("FadeIn");
+  if (VRButton* button = holoCanvasActivator.Get()) button->pointingRange = kOpenPointingRange;
+  if (engine::SceneObject* marker = notification.Get()) marker->SetActive(false);
+}
+
+void HoloWatch::ApplyClosedState() {
+  SetProjectorEmission(kClosedEmission);
+  if (VRButton* button = holoCanvasActivator.Get()) button->pointingRange = kClosedPointingRange;
+  // One closing sequence per change to closed (the first closed frame included), not one per frame.
+  if (closedApplied_) return;
+  closedApplied_ = true;
+  closeRoutine_ = StartRoutine(CloseWatch());
+}
+
+void HoloWatch::SetProjectorEmission(const glm::vec4& color) {
+  const engine::SceneObject* projector = holoProjector.Get();
+  engine::Renderer* renderer = projector != nullptr ? projector->Get<engine::Renderer>() : nullptr;
+  if (renderer == nullptr || renderer->materialCount() <= kProjectorMaterial) return;
+  renderer->InstanceMaterial(kProjectorMaterial)->SetColor("_EmissionColor", color);
+}
+
+engine::Routine HoloWatch::CloseWatch() {
+  if (engine::Animator* animator = shimmerAnimator.Get()) animator->SetTrigger("FadeOut");
+  if (engine::Animator* animator = watchCanvasAnimator.Get()) animator->SetBool("CanvasActive?", false);
+  co_await engine::Wait(kCloseSeconds);
+  if (engine::SceneObject* canvas = watchCanvas.Get()) canvas->SetActive(false);
+  if (engine::SceneObject* s = shimmer.Get()) s->SetActive(false);
+  closeRoutine_ = 0;
+}
+
+}  // namespace interaction
