@@ -28,13 +28,13 @@ AvatarController* LocalAvatar::controller() const { return object().Get<AvatarCo
 
 ControllerInput* LocalAvatar::input() const { return object().Get<ControllerInput>(); }
 
-std::string LocalAvatar::RuntimeHandPose(HandSide side) const {
+HandPose LocalAvatar::RuntimeHandPose(HandSide side) const {
   if (const engine::SceneObject* bone = HandBone(side)) {
     if (const auto* grabber = bone->Get<Grabber>(); grabber != nullptr && grabber->held() != nullptr)
-      return "Grab";
+      return {"Grab"};
   }
   const AvatarController* c = controller();
-  return c != nullptr ? c->DefaultPoseOverride(side) : "Default";
+  return {c != nullptr ? c->DefaultPoseOverride(side) : "Default"};
 }
 
 void LocalAvatar::Teleport(const glm::vec3& position, const glm::quat& rotation) {

@@ -11,6 +11,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "vr/hand.hpp"
+#include "vr/hand_pose.hpp"
 
 namespace vr {
 
@@ -50,7 +51,7 @@ class LocalAvatar final : public engine::Attachment {
   // The controller input on the avatar's object, or nullptr.
   ControllerInput* input() const;
   // The pose a hand shows now: "Grab" while it holds something, else its default pose override.
-  std::string RuntimeHandPose(HandSide side) const;
+  HandPose RuntimeHandPose(HandSide side) const;
   // Moves the avatar at once.
   void Teleport(const glm::vec3& position, const glm::quat& rotation);
 
