@@ -1,0 +1,191 @@
+#include "interaction/component_spawner_limited.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/culture.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/ragdoll_joint.hpp"
+#include "vr/grab_manager.hpp"
+#include "vr/grabbable.hpp"
+
+namespace interaction {
+
+namespace {
+
+using GrabbableList = std::vector<engine::Handle<vr::Grabbable>>;
+
+bool Contains(const GrabbableList& list, const engine::Handle<vr::Grabbable>& g) {
+  return std::find(list.begin(), list.end(), g) != list.end();
+}
+
+// Removes the entry for `g`; true when there was one.
+bool Remove(GrabbableList& list, const engine::Handle<vr::Grabbable>& g) {
+  auto it = std::find(list.begin(), list.end(), g);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+// A returning copy with ragdoll joints goes limp: joints first, then every rigid body. One without joints
+// keeps its bodies.
+void DropJointsAndBodies(engine::SceneObject& copy) {
+  const auto joints = copy.GetAllIncludingInactive<engine::RagdollJoint>();
+  if (joints.empty()) return;
+  for (engine::RagdollJoint* joint : joints) copy.scene().Destroy(*joint);
+  for (engine::RigidBody* body : copy.GetAllIncludingInactive<engine::RigidBody>())
+    copy.scene().Destroy(*body);
+}
+
+}  // namespace
+
+void ComponentSpawnerLimited::OnEnable() {
+  _animator = object().Get<engine::Animator>();
+  animationObject = object().child(spawning::kAnimationChild);
+  if (engine::SceneObject* index = spawnedIndex.Get()) {
+    const auto labels = index->GetAllIncludingInactive<engine::TextLabel>();
+    spawnIndexText = labels.empty() ? nullptr : labels.front();
+    index->SetActive(true);
+  }
+  StartRoutine(AnimateSpawnIn());
+  listeners_.Subscribe(
+      scene(), [this](auto& sender, const auto& e) { GrabbableObject_Grabbed(sender, e); },
+      [this](auto& sender, const auto& e) { GrabbableObject_Placed(sender, e); });
+}
+
+void ComponentSpawnerLimited::OnDisable() { listeners_.Unsubscribe(); }
+
+void ComponentSpawnerLimited::SpawnCopy() {
+  if (maxObjects <= 0) return;
+  vr::Grabbable* copy = spawning::SpawnCopy(scene(), component, spawnPoint.Get(), "ComponentSpawnerLimited");
+  checkComponent = copy;
+  if (copy != nullptr) spawnedObjects.emplace_back(copy);
+}
+
+engine::Routine ComponentSpawnerLimited::AnimateSpawnIn() { return SpawnIn(this); }
+
+// Another script may own this routine, so it holds the spawner by handle and stops if it is gone.
+engine::Routine ComponentSpawnerLimited::SpawnIn(engine::Handle<ComponentSpawnerLimited> spawner) {
+  if (ComponentSpawnerLimited* s = spawner.Get()) {
+    if (engine::SceneObject* o = s->animationObject.Get()) o->SetActive(true);
+    if (engine::Animator* animator = s->_animator.Get()) animator->SetTrigger("ScaleUp");
+  }
+  co_await engine::Wait(spawning::kSpawnAnimationSeconds);
+  // A spawner switched off meanwhile puts out nothing, as when its own routine ends with its object.
+  if (ComponentSpawnerLimited* s = spawner.Get(); s != nullptr && s->IsActiveAndEnabled()) s->FinishSpawnIn();
+}
+
+void ComponentSpawnerLimited::FinishSpawnIn() {
+  if (engine::SceneObject* o = animationObject.Get()) o->SetActive(false);
+  translationInProgress = false;
+  SpawnCopy();
+  if (firstSpawnedNotGrabbable && !spawnedObjects.empty()) {
+    if (vr::Grabbable* first = spawnedObjects.front().Get()) first->grabbable = false;
+  }
+}
+
+void ComponentSpawnerLimited::GrabbableObject_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {
+  vr::Grabbable* waiting = checkComponent.Get();
+  if (waiting == nullptr || e.grabbable.Get() != waiting) return;
+  spawning::ClickHandAtFirstGrabPoint(scene(), *waiting);
+  // Every take of the waiting copy counts, whatever grab point the hand took: a return uncounts only a
+  // counted copy, so counter and marker always agree.
+  spawnedObjectCount += 1.0f;
+  counted_.push_back(checkComponent);
+  // Set by the take that uses the quota up and cleared by any other, so a flag left from a smaller quota
+  // cannot show the marker while a copy still waits under a raised one.
+  lastObjectTaken = spawnedObjectCount == static_cast<float>(maxObjects);
+  checkComponent.Reset();
+  if (static_cast<long>(spawnedObjects.size()) < maxObjects) SpawnCopy();
+}
+
+void ComponentSpawnerLimited::GrabbableObject_Placed(vr::GrabManager&, const vr::GrabEvent& e) {
+  if (!checkComponent.Missing() && e.grabbable == checkComponent) checkComponent.Reset();
+}
+
+void ComponentSpawnerLimited::OnFrame() {
+  UpdateCounter();
+  FindCopiesTooFar();
+  StartReturns();
+}
+
+void ComponentSpawnerLimited::UpdateCounter() {
+  if (engine::TextLabel* label = spawnIndexText.Get()) {
+    label->text = engine::Culture::Default(spawnedObjectCount) + " / " + std::to_string(maxObjects);
+  }
+  if (engine::SceneObject* marker = outOfObjects.Get()) {
+    marker->SetActive(static_cast<long>(spawnedObjects.size()) == maxObjects && lastObjectTaken);
+  }
+}
+
+bool ComponentSpawnerLimited::LiesFreeTooFar(const vr::Grabbable& g) const {
+  const engine::SceneObject* point = spawnPoint.Get();
+  if (point == nullptr || g.currentAnchor() != nullptr || g.IsHeld()) return false;
+  const engine::SceneObject* measured = g.object().child(kMeasuredChild);
+  if (measured == nullptr) measured = &g.object();
+  return glm::distance(point->position(), measured->position()) > kReturnDistance;
+}
+
+void ComponentSpawnerLimited::FindCopiesTooFar() {
+  for (const auto& entry : spawnedObjects) {
+    const vr::Grabbable* g = entry.Get();
+    if (g != nullptr && LiesFreeTooFar(*g) && !Contains(objectsTooFar, entry)) objectsTooFar.push_back(entry);
+  }
+}
+
+void ComponentSpawnerLimited::StartReturns() {
+  const GrabbableList queued = objectsTooFar;
+  for (const auto& entry : queued) {
+    if (translationInProgress) return;
+    // Tested again as its turn comes: a copy taken or placed (or gone) while it waited is never flown back.
+    const vr::Grabbable* g = entry.Get();
+    if (g == nullptr || !LiesFreeTooFar(*g)) {
+      Remove(objectsTooFar, entry);
+      continue;
+    }
+    StartRoutine(MoveObjectToSpawnPoint(entry));
+  }
+}
+
+engine::Routine ComponentSpawnerLimited::MoveObjectToSpawnPoint(engine::Handle<vr::Grabbable> obj) {
+  translationInProgress = true;
+  if (vr::Grabbable* g = obj.Get()) {
+    g->grabbable = false;
+    DropJointsAndBodies(g->object());
+  }
+  float lerpTime = 0.0f;
+  const glm::vec3 initialPosition = obj.Missing() ? glm::vec3(0.0f) : obj->object().position();
+  // The flight's frame time is summed on the integer clock, so it ends in exactly the frame 0.2 s is reached.
+  std::int64_t flownMicros = 0;
+  while (lerpTime < 1.0f) {
+    vr::Grabbable* g = obj.Get();
+    if (g == nullptr) break;  // gone meanwhile: the return still ends, or the spawner would stay stuck
+    flownMicros += engine().deltaMicros();
+    lerpTime =
+        std::clamp(static_cast<float>(kReturnSpeed * static_cast<double>(flownMicros) * 1e-6), 0.0f, 1.0f);
+    const engine::SceneObject* point = spawnPoint.Get();
+    const glm::vec3 target = point != nullptr ? point->position() : initialPosition;
+    engine::SceneObject& copy = g->object();
+    copy.SetPosition(glm::mix(initialPosition, target, lerpTime));
+    copy.SetLocalScale(glm::mix(copy.localScale(), glm::vec3(0.0f), lerpTime));
+    co_await engine::NextFrame();
+  }
+  FinishReturn(obj);
+}
+
+void ComponentSpawnerLimited::FinishReturn(const engine::Handle<vr::Grabbable>& obj) {
+  lastObjectTaken = false;
+  Remove(objectsTooFar, obj);
+  Remove(spawnedObjects, obj);
+  if (vr::Grabbable* g = obj.Get()) scene().Destroy(g->object());
+  if (vr::Grabbable* waiting = checkComponent.Get()) {
+    Remove(spawnedObjects, checkComponent);
+    scene().Destroy(waiting->object());
+  }
+  checkComponent.Reset();
+  if (Remove(counted_, obj)) spawnedObjectCount = std::max(0.0f, spawnedObjectCount - 1.0f);
+  StartRoutine(AnimateSpawnIn());
+}
+
+}  // namespace interaction
