@@ -1,0 +1,67 @@
+#include "interaction/wrist_display.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "interaction/view_facing.hpp"
+#include "vr/avatar.hpp"
+
+namespace interaction {
+
+float WristDisplay::ViewAngle(const glm::vec3& viewDirection, const glm::vec3& up) {
+  return std::acos(std::clamp(glm::dot(viewDirection, up), -1.0f, 1.0f)) * 57.29578f;
+}
+
+void WristDisplay::OnStart() {
+  if (const engine::Camera* camera = scene().MainCamera()) _camera = &camera->object();
+}
+
+void WristDisplay::OnFrame() {
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  const engine::SceneObject* head = avatar != nullptr ? avatar->head.Get() : nullptr;
+  if (head == nullptr) return;
+  const glm::vec3 forward = head->forward();
+  const float length = glm::length(forward);
+  viewDirection = length > 1e-5f ? forward / length : glm::vec3(0.0f);
+  const engine::SceneObject* camera = _camera.Get();
+  isLookingAtHand = camera != nullptr &&
+                    scene().physics().Raycast(camera->position(), viewDirection, kGazeDistance, canvasLayer);
+  if (camera != nullptr) TurnCollider(*camera);
+  opened = ViewAngle(viewDirection, object().up()) < openAngle;
+  if (opened && isLookingAtHand && !currentlyGrabbing) {
+    if (engine::SceneObject* canvas = infoCanvas.Get(); canvas != nullptr && camera != nullptr) {
+      FaceAlongView(*canvas, *camera);
+    }
+    if (engine::Animator* animator = wristCanvasAnimator.Get()) animator->SetBool("CanvasActive?", true);
+  } else {
+    StartRoutine(CloseWatch());
+  }
+}
+
+void WristDisplay::TurnCollider(const engine::SceneObject& camera) {
+  engine::BoxCollider* collider = canvasCollider.Get();
+  const engine::SceneObject* canvas = infoCanvas.Get();
+  if (collider == nullptr || canvas == nullptr) return;
+  const glm::quat view = camera.rotation();
+  collider->object().LookAt(canvas->position() + view * glm::vec3(0.0f, 0.0f, 1.0f),
+                            view * glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void WristDisplay::OnLateFrame() {
+  const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
+  if (avatar == nullptr) return;
+  currentHandPose = avatar->RuntimeHandPose(vr::HandSide::Left);
+  currentlyGrabbing = currentHandPose.name != "Default";
+  engine().log().Info("HandPoseName: " + currentHandPose.name);
+}
+
+engine::Routine WristDisplay::CloseWatch() {
+  if (engine::Animator* animator = wristCanvasAnimator.Get()) animator->SetBool("CanvasActive?", false);
+  co_await engine::Wait(kCloseSeconds);
+  engine().log().Info("AUS");
+  co_await engine::NextFrame();
+}
+
+}  // namespace interaction
