@@ -42,7 +42,7 @@ class HoloWatchTest : public testkit::InteractionTest {
       engine::SceneObject& marker = scene.CreateObject("Notification");
       marker.SetLocalPosition({-0.3f, 1.3f, 0.4f});
       auto& w = scene.CreateObject("Watch").Add<HoloWatch>();
-      w.leftWrist = rig.hands[testkit::Index(HandSide::Left)];
+      w.leftWrist = rig.avatar->HandBone(HandSide::Left);
       w.holoProjector = &projector;
       w.holoCanvasActivator = button_;
       w.watchCanvas = &canvas;
@@ -55,7 +55,7 @@ class HoloWatchTest : public testkit::InteractionTest {
     });
   }
 
-  engine::SceneObject& wrist() { return *rig.hands[testkit::Index(HandSide::Left)]; }
+  engine::SceneObject& wrist() { return *rig.avatar->HandBone(HandSide::Left); }
   void TurnWrist(glm::vec3 degrees) { wrist().SetLocalEulerAngles(degrees); }
   engine::SceneObject& canvas() { return *watch_->watchCanvas; }
   engine::SceneObject& shimmer() { return *watch_->shimmer; }
