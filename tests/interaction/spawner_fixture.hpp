@@ -11,6 +11,7 @@
 #include "interaction/component_spawner_limited.hpp"
 #include "interaction/interaction_fixture.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace testkit {
 
