@@ -11,12 +11,11 @@ void ComponentSpawner::OnEnable() {
   _animator = object().Get<engine::Animator>();
   animationObject = object().child(spawning::kAnimationChild);
   StartRoutine(AnimateSpawnIn());
-  listeners_.Subscribe(
-      scene(), [this](auto& sender, const auto& e) { GrabbableObject_Grabbed(sender, e); },
-      [this](auto& sender, const auto& e) { GrabManager_Placed(sender, e); });
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ComponentSpawner")) {
+    grabs->objectGrabbed.Subscribe(*this, &ComponentSpawner::GrabbableObject_Grabbed);
+    grabs->objectPlaced.Subscribe(*this, &ComponentSpawner::GrabManager_Placed);
+  }
 }
-
-void ComponentSpawner::OnDisable() { listeners_.Unsubscribe(); }
 
 void ComponentSpawner::SpawnCopy() {
   vr::Grabbable* copy = spawning::SpawnCopy(scene(), component, spawnPoint.Get(), "ComponentSpawner");

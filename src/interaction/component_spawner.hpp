@@ -39,7 +39,6 @@ class ComponentSpawner final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void SpawnCopy();
@@ -51,7 +50,6 @@ class ComponentSpawner final : public engine::Script {
   engine::Handle<vr::Grabbable> checkComponent;  // the waiting copy
   engine::Handle<engine::SceneObject> animationObject;
   engine::Handle<engine::Animator> _animator;
-  spawning::GrabListeners listeners_;
 };
 
 }  // namespace interaction

@@ -49,12 +49,11 @@ void ComponentSpawnerLimited::OnEnable() {
     index->SetActive(true);
   }
   StartRoutine(AnimateSpawnIn());
-  listeners_.Subscribe(
-      scene(), [this](auto& sender, const auto& e) { GrabbableObject_Grabbed(sender, e); },
-      [this](auto& sender, const auto& e) { GrabbableObject_Placed(sender, e); });
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ComponentSpawnerLimited")) {
+    grabs->objectGrabbed.Subscribe(*this, &ComponentSpawnerLimited::GrabbableObject_Grabbed);
+    grabs->objectPlaced.Subscribe(*this, &ComponentSpawnerLimited::GrabbableObject_Placed);
+  }
 }
-
-void ComponentSpawnerLimited::OnDisable() { listeners_.Unsubscribe(); }
 
 void ComponentSpawnerLimited::SpawnCopy() {
   if (maxObjects <= 0) return;

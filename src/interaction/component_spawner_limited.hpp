@@ -51,7 +51,6 @@ class ComponentSpawnerLimited final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
-  void OnDisable() override;
   void OnFrame() override;
 
  private:
@@ -77,7 +76,6 @@ class ComponentSpawnerLimited final : public engine::Script {
   std::vector<engine::Handle<vr::Grabbable>> objectsTooFar;
   // The copies whose take was counted: a return uncounts only these, so the count stays true to the takes.
   std::vector<engine::Handle<vr::Grabbable>> counted_;
-  spawning::GrabListeners listeners_;
 };
 
 }  // namespace interaction

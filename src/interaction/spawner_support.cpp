@@ -38,23 +38,4 @@ bool ClickHandAtFirstGrabPoint(engine::Scene& scene, const vr::Grabbable& g) {
   return true;
 }
 
-bool GrabListeners::Subscribe(engine::Scene& scene, Listener grabbed, Listener placed) {
-  Unsubscribe();
-  vr::GrabManager* manager = vr::GrabManager::Of(scene);
-  if (manager == nullptr) return false;
-  manager_ = manager;
-  ids_ = {manager->objectGrabbed.Subscribe(std::move(grabbed)),
-          manager->objectPlaced.Subscribe(std::move(placed))};
-  return true;
-}
-
-void GrabListeners::Unsubscribe() {
-  if (vr::GrabManager* manager = manager_.Get()) {
-    manager->objectGrabbed.Unsubscribe(ids_[0]);
-    manager->objectPlaced.Unsubscribe(ids_[1]);
-  }
-  manager_.Reset();
-  ids_ = {};
-}
-
 }  // namespace interaction::spawning

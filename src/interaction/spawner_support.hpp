@@ -1,14 +1,9 @@
 #pragma once
 
-#include <array>
-
-#include "engine/event.hpp"
 #include "engine/handle.hpp"
 #include "engine/scene.hpp"
-#include "vr/grab_event.hpp"
 
 namespace vr {
-class GrabManager;
 class Grabbable;
 }  // namespace vr
 
@@ -26,19 +21,5 @@ vr::Grabbable* SpawnCopy(engine::Scene& scene, const engine::ObjectTemplate& com
 // The haptic click of a take on the hand that holds `g` at its grab point 0. False when no hand holds it
 // there (no click then).
 bool ClickHandAtFirstGrabPoint(engine::Scene& scene, const vr::Grabbable& g);
-
-// A spawner's two listeners on the grab manager, object grabbed and object placed, kept from its enable
-// callback to its disable callback.
-class GrabListeners {
- public:
-  using Listener = std::function<void(vr::GrabManager&, const vr::GrabEvent&)>;
-  // False when the scene has no grab manager.
-  bool Subscribe(engine::Scene& scene, Listener grabbed, Listener placed);
-  void Unsubscribe();
-
- private:
-  engine::Handle<vr::GrabManager> manager_;
-  std::array<engine::ListenerId, 2> ids_{};
-};
 
 }  // namespace interaction::spawning

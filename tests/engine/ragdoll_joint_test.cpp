@@ -40,7 +40,7 @@ TEST(RagdollJoint, JointsUnderAnObjectAreFoundAndGoneAtTheEndOfTheFrameTheyAreDe
   const Ragdoll r = BuildRagdoll(t.scene());
   const auto joints = r.torso->GetAllIncludingInactive<RagdollJoint>();
   ASSERT_EQ(joints.size(), 2u);
-  EXPECT_EQ(r.torso->GetAllInActive<RagdollJoint>().size(), 1u) << "the hand is inactive";
+  EXPECT_EQ(r.torso->FindAllActiveInChildren<RagdollJoint>().size(), 1u) << "the hand is inactive";
   for (RagdollJoint* j : joints) t.scene().Destroy(*j);
   EXPECT_TRUE(r.torso->GetAllIncludingInactive<RagdollJoint>().empty())
       << "a destroyed joint is no longer found";

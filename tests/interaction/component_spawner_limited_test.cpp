@@ -312,6 +312,9 @@ TEST_F(LimitedSpawnerTest, ASpawnerEnabledAgainPutsOutOneMoreCopyAndTheOldOneNoL
   FinishFlight();
   EXPECT_TRUE(old.Missing());
   EXPECT_EQ(Label(), "0 / 5") << "its return does not go below 0";
+  Seconds(0.36);
+  TakeAndKeep(spawner().waitingCopy());
+  EXPECT_EQ(Label(), "1 / 5") << "a take heard once, however often the spawner was enabled";
 }
 
 }  // namespace
