@@ -4,6 +4,8 @@
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
+#include "scenes/story/spawners.hpp"
+#include "scenes/watch.hpp"
 
 namespace scenes::story {
 
@@ -12,6 +14,8 @@ void Build(engine::Scene& scene) {
   rig.root->Add<interaction::GrabbableObjectCounter>();
   const House house = BuildHouse(scene);
   BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
+  BuildSpawners(scene);
+  BuildWatch(scene, rig);
 }
 
 }  // namespace scenes::story

@@ -1,0 +1,126 @@
+#include "scenes/story/spawners.hpp"
+
+#include <string>
+
+namespace scenes::story {
+
+namespace {
+
+using interaction::ComponentSpawner;
+using interaction::ComponentSpawnerLimited;
+
+using LimitedSlot = Handle<ComponentSpawnerLimited> Spawners::*;
+
+struct SpawnerRow {
+  const char* component;  // the template's name
+  const char* placementTag;
+  LimitedSlot limited;  // null: the unlimited spawner
+  glm::vec3 position;   // on the workbench
+  int quota = 1;        // limited spawners; the solar one takes the definition's
+  bool firstSpawnedNotGrabbable = false;
+  bool particles = false;
+  bool cable = false;
+};
+
+// The story's order: element 0 the inverter, element 1 the solar panels.
+const SpawnerRow kSpawners[] = {
+    {.component = "Wechselrichter",
+     .placementTag = "Wechselrichter",
+     .limited = nullptr,
+     .position = {-1.0f, 1.0f, 0.0f},
+     .firstSpawnedNotGrabbable = true},
+    {.component = "SolarPanel",
+     .placementTag = "Solar",
+     .limited = &Spawners::solar,
+     .position = {-0.5f, 1.0f, 0.0f},
+     .firstSpawnedNotGrabbable = true,
+     .particles = true},
+    {.component = "Speicher",
+     .placementTag = "Speicher",
+     .limited = &Spawners::battery,
+     .position = {0.0f, 1.0f, 0.0f}},
+    {.component = "Ladestation",
+     .placementTag = "Ladestation",
+     .limited = &Spawners::chargingStation,
+     .position = {0.5f, 1.0f, 0.0f}},
+    {.component = "LoadingCable",
+     .placementTag = "LoadingCable",
+     .limited = &Spawners::cable,
+     .position = {1.0f, 1.0f, 0.0f},
+     .cable = true},
+};
+
+constexpr glm::vec3 kSpawnPointOffset{0.0f, 0.1f, 0.0f};
+constexpr glm::vec3 kCounterOffset{0.0f, 0.35f, 0.0f};
+
+// The spawner's object with its animator and children 0 to 2; returns its spawn point.
+SceneObject& SpawnerObject(engine::Scene& scene, SceneObject& bench, const SpawnerRow& row) {
+  SceneObject& o = BuildObject(scene, {.name = std::string("Spawner ") + row.component,
+                                       .parent = &bench,
+                                       .position = row.position,
+                                       .active = false});
+  o.Add<engine::Animator>();
+  BuildObject(scene, {.name = "Base", .parent = &o})
+      .Add<engine::MeshRenderer>()
+      .SetSharedMaterials(Materials(scene, {"SpawnerBase"}));
+  BuildObject(scene, {.name = "SpawnAnimation", .parent = &o, .active = false});
+  return BuildObject(scene, {.name = "SpawnPoint", .parent = &o, .position = kSpawnPointOffset});
+}
+
+ComponentSpawnerLimited& AddLimited(engine::Scene& scene, SceneObject& o, const SpawnerRow& row) {
+  auto& s = o.Add<ComponentSpawnerLimited>();
+  SceneObject& counter = BuildObject(scene, {.name = "Counter", .parent = &o, .position = kCounterOffset});
+  BuildLabel(scene, {.name = "CounterText", .parent = &counter, .kind = engine::TextLabel::Kind::Rich});
+  s.spawnedIndex = &counter;
+  s.outOfObjects = &BuildObject(scene, {.name = "OutOfObjects", .parent = &o, .active = false});
+  s.maxObjects = row.quota;
+  s.cable = row.cable;
+  return s;
+}
+
+}  // namespace
+
+engine::ObjectTemplate ComponentTemplate(std::string name, std::string placementTag, bool particles) {
+  return {name, [placementTag, particles](SceneObject& o) {
+            engine::Scene& scene = o.scene();
+            o.Add<vr::Grabbable>().placementTag = placementTag;
+            BuildObject(scene, {.name = "Model", .parent = &o})
+                .Add<engine::MeshRenderer>()
+                .SetSharedMaterials(Materials(scene, {"ComponentIdle"}));
+            BuildObject(scene, {.name = "Center", .parent = &o});
+            if (particles)
+              BuildObject(scene, {.name = "Particles", .parent = &o}).Add<engine::ParticleEmitter>();
+          }};
+}
+
+Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
+  Spawners out;
+  SceneObject& bench = BuildObject(scene, {.name = "Workbench", .position = def.position});
+  out.workbench = &bench;
+  for (size_t i = 0; i < std::size(kSpawners); ++i) {
+    SpawnerRow row = kSpawners[i];
+    if (row.limited == &Spawners::solar) row.quota = def.solarQuota;
+    SceneObject& spawnPoint = SpawnerObject(scene, bench, row);
+    SceneObject& o = *spawnPoint.parent();
+    out.objects[i] = &o;
+    const engine::ObjectTemplate component =
+        ComponentTemplate(row.component, row.placementTag, row.particles);
+    if (row.limited == nullptr) {
+      auto& s = o.Add<ComponentSpawner>();
+      s.component = component;
+      s.objectTag = row.placementTag;
+      s.spawnPoint = &spawnPoint;
+      s.firstSpawnedNotGrabbable = row.firstSpawnedNotGrabbable;
+      out.inverter = &s;
+      continue;
+    }
+    auto& s = AddLimited(scene, o, row);
+    s.component = component;
+    s.spawnPoint = &spawnPoint;
+    s.firstSpawnedNotGrabbable = row.firstSpawnedNotGrabbable;
+    out.*row.limited = &s;
+  }
+  return out;
+}
+
+}  // namespace scenes::story
