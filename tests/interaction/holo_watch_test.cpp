@@ -10,6 +10,7 @@
 #include "engine/renderer.hpp"
 #include "engine/rotation.hpp"
 #include "interaction/interaction_fixture.hpp"
+#include "scenes/watch.hpp"
 
 namespace {
 
@@ -17,7 +18,6 @@ using interaction::HoloWatch;
 using vr::HandSide;
 using Window = HoloWatch::AngleWindow;
 
-// The watch on the avatar's left hand bone, with every scene part it drives.
 class HoloWatchTest : public testkit::InteractionTest {
  protected:
   void SetUp() override {
@@ -29,29 +29,17 @@ class HoloWatchTest : public testkit::InteractionTest {
     InteractionTest::TearDown();
   }
 
+  // The scenes' watch on the left wrist; with fewer projector materials the list is cut short.
   void LoadWatch(size_t projectorMaterials = 3, int deviation = 30) {
     Load([this, projectorMaterials, deviation](engine::Scene& scene) {
-      engine::SceneObject& projector = scene.CreateObject("Projector");
-      std::vector<engine::Material*> materials{&frame_, &glass_, &glow_};
+      const scenes::Watch w = scenes::BuildWatch(scene, rig, {.maxAngleDeviation = deviation});
+      engine::Renderer& renderer = *w.watch->holoProjector->Get<engine::Renderer>();
+      std::vector<engine::Material*> materials = renderer.sharedMaterials();
       materials.resize(projectorMaterials);
-      projector.Add<engine::MeshRenderer>().SetSharedMaterials(materials);
-      button_ = &testkit::AddPushButton(scene, "WatchButton", {-0.1f, 1.5f, 0.6f});
-      engine::SceneObject& canvas = scene.CreateObject("WatchCanvas");
-      canvas.SetLocalPosition({-0.3f, 1.2f, 0.4f});
-      engine::SceneObject& shimmer = scene.CreateObject("Shimmer");
-      engine::SceneObject& marker = scene.CreateObject("Notification");
-      marker.SetLocalPosition({-0.3f, 1.3f, 0.4f});
-      auto& w = scene.CreateObject("Watch").Add<HoloWatch>();
-      w.leftWrist = rig.avatar->HandBone(HandSide::Left);
-      w.holoProjector = &projector;
-      w.holoCanvasActivator = button_;
-      w.watchCanvas = &canvas;
-      w.notification = &marker;
-      w.shimmer = &shimmer;
-      w.watchCanvasAnimator = &canvas.Add<engine::Animator>();
-      shimmerAnimator_ = &shimmer.Add<engine::Animator>();
-      w.maxAngleDeviation = deviation;
-      watch_ = &w;
+      renderer.SetSharedMaterials(materials);
+      button_ = w.button.button;
+      shimmerAnimator_ = w.shimmer->Get<engine::Animator>();
+      watch_ = w.watch;
     });
   }
 
@@ -69,9 +57,6 @@ class HoloWatchTest : public testkit::InteractionTest {
     Frames(1);
   }
 
-  engine::Material frame_{"Frame"};
-  engine::Material glass_{"Glass"};
-  engine::Material glow_{"Glow"};
   engine::Handle<interaction::VRButton> button_;
   engine::Handle<engine::Animator> shimmerAnimator_;
   engine::Handle<HoloWatch> watch_;
@@ -111,7 +96,8 @@ TEST_F(HoloWatchTest, OpeningShowsTheCanvasAndShimmerGlowsBlueWidensThePointingR
   EXPECT_EQ(shimmerAnimator_->TriggerCount("FadeIn"), 1);
   EXPECT_FLOAT_EQ(button_->pointingRange, 0.36f);
   EXPECT_EQ(Glow(), glm::vec4(0, 13.2f, 38.2f, 0.2f));
-  EXPECT_FALSE(glow_.HasColor("_EmissionColor")) << "the renderer's own copy glows, not the shared material";
+  EXPECT_FALSE(engine.scene().FindMaterial("HoloProjector")->HasColor("_EmissionColor"))
+      << "the renderer's own copy glows, not the shared material";
   Frames(3);
   EXPECT_EQ(shimmerAnimator_->TriggerCount("FadeIn"), 4) << "the open state is applied every frame";
 }
@@ -227,10 +213,11 @@ TEST_F(HoloWatchTest, CanvasAndMarkerLookTheWayTheCameraLooksWithItsRoll) {
   }
 }
 
-TEST_F(HoloWatchTest, APressOfTheWatchButtonBoundToToggleWatchOpensIt) {
+TEST_F(HoloWatchTest, APressOfTheWatchsButtonOpensIt) {
   LoadWatch();
   HoloWatch::enableWatch = true;
-  button_->onPressed.Add(engine::Bind(*watch_, &HoloWatch::ToggleWatch));
+  player.SetHandPosition(HandSide::Left, {-0.1f, 1.4f, 0.4f});  // the wrist held up before the view
+  Frames(1);
   TouchWith(HandSide::Right, button_->object());
   Frames(1);
   EXPECT_TRUE(watch_->IsOpen());

@@ -10,6 +10,7 @@
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "interaction/interaction_fixture.hpp"
+#include "scenes/builders.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
 
@@ -56,9 +57,11 @@ class SpawnerTest : public InteractionTest {
     animation.SetActive(false);
     animation_ = &animation;
     spawnPoint_ = &scene.CreateObject("SpawnPoint", &spawner);
-    anchors_.clear();
-    AddAnchor(scene, "Roof", kRoof, {"Solar"});
-    AddAnchor(scene, "Other", kOther, {});
+    const scenes::AnchorDef anchors[] = {
+        {.name = "Roof", .position = kRoof, .compatibleTags = {"Solar"}},
+        {.name = "Other", .position = kOther},
+    };
+    anchors_ = scenes::BuildAnchors(scene, anchors);
     S& s = spawner.Add<S>();
     s.spawnPoint = spawnPoint_;
     return s;
@@ -91,14 +94,6 @@ class SpawnerTest : public InteractionTest {
     });
     Seconds(0.36);
     return *unlimited_;
-  }
-
-  void AddAnchor(engine::Scene& scene, const std::string& name, glm::vec3 at, std::vector<std::string> tags) {
-    engine::SceneObject& o = scene.CreateObject(name);
-    o.SetLocalPosition(at);
-    auto& anchor = o.Add<vr::PlacementAnchor>();
-    anchor.compatibleTags = std::move(tags);
-    anchors_.push_back(&anchor);
   }
 
   // The hand takes `g` at grab point `point` (its hand moves there first).
