@@ -109,15 +109,40 @@ TEST_F(LimitedSpawnerTest,
   }
 }
 
-TEST_F(LimitedSpawnerTest, ASpawnRoutineStartedElsewhereStopsWhenItsSpawnerIsGone) {
-  LoadLimited(1);
-  TakeAndKeep(spawner().waitingCopy());
-  auto& raiser = scene().CreateObject("Story").Add<QuotaRaiser>();
-  raiser.Raise(spawner(), 2);
-  scene().Destroy(spawner().object());
-  Seconds(0.5);
-  EXPECT_TRUE(limited_.Missing());
-  EXPECT_EQ(engine.routines().CountOwnedBy(raiser), 0u);
+TEST_F(LimitedSpawnerTest, ASpawnRoutineStartedElsewhereStopsWhenItsSpawnerIsGoneOrHidden) {
+  for (bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+    LoadLimited(1);
+    TakeAndKeep(spawner().waitingCopy());
+    auto& raiser = scene().CreateObject("Story").Add<QuotaRaiser>();
+    raiser.Raise(spawner(), 2);
+    if (destroy) {
+      scene().Destroy(spawner().object());
+    } else {
+      spawner().object().SetActive(false);
+    }
+    Seconds(0.5);
+    EXPECT_EQ(engine.routines().CountOwnedBy(raiser), 0u);
+    EXPECT_EQ(limited_.Missing(), destroy);
+    if (!destroy) {
+      EXPECT_EQ(spawner().spawnedObjects.size(), 1u) << "a hidden spawner puts out nothing";
+    }
+  }
+}
+
+TEST_F(LimitedSpawnerTest, ACopyDestroyedInFlightStillEndsItsReturn) {
+  LoadLimited(5);
+  const engine::Handle<vr::Grabbable> copy = TakeAndDropAt({0, 0, 2.0f});
+  Frames(3);
+  scene().Destroy(copy->object());
+  FinishFlight();
+  EXPECT_EQ(Label(), "0 / 5");
+  Seconds(0.36);
+  EXPECT_FALSE(spawner().returning());
+  ASSERT_NE(spawner().waitingCopy(), nullptr);
+  TakeAndDropAt({0, 0, 2.0f});
+  FinishFlight();
+  EXPECT_EQ(Label(), "0 / 5") << "the next return runs";
 }
 
 struct ReturnCase {
