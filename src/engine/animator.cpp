@@ -6,7 +6,7 @@ namespace engine {
 
 void Animator::SetBool(const std::string& name, bool value) {
   bools_[name] = value;
-  calls_.push_back(fmt::format("SetBool {} {}", name, value));
+  if (recordCalls) calls_.push_back(fmt::format("SetBool {} {}", name, value));
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -16,7 +16,7 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::SetFloat(const std::string& name, float value) {
   floats_[name] = value;
-  calls_.push_back(fmt::format("SetFloat {} {}", name, value));
+  if (recordCalls) calls_.push_back(fmt::format("SetFloat {} {}", name, value));
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -26,10 +26,12 @@ float Animator::GetFloat(const std::string& name) const {
 
 void Animator::SetTrigger(const std::string& name) {
   triggers_[name] += 1;
-  calls_.push_back("SetTrigger " + name);
+  if (recordCalls) calls_.push_back("SetTrigger " + name);
 }
 
-void Animator::ResetTrigger(const std::string& name) { calls_.push_back("ResetTrigger " + name); }
+void Animator::ResetTrigger(const std::string& name) {
+  if (recordCalls) calls_.push_back("ResetTrigger " + name);
+}
 
 int Animator::TriggerCount(const std::string& name) const {
   auto it = triggers_.find(name);
@@ -38,7 +40,7 @@ int Animator::TriggerCount(const std::string& name) const {
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   states_[layer] = state;
-  calls_.push_back(fmt::format("Play {} {} {}", state, layer, normalizedTime));
+  if (recordCalls) calls_.push_back(fmt::format("Play {} {} {}", state, layer, normalizedTime));
 }
 
 const std::string& Animator::currentState(int layer) const {

@@ -8,9 +8,12 @@
 
 namespace engine {
 
-// An animator: named bools, floats and triggers, and jumps to named states. Every call is recorded.
+// An animator: named bools, floats and triggers, and jumps to named states. With `recordCalls` on, every
+// call is kept as a text (off by default: scripts that set a value every frame must not grow a list).
 class Animator final : public Attachment {
  public:
+  bool recordCalls = false;
+
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   void SetFloat(const std::string& name, float value);

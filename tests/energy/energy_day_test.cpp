@@ -144,6 +144,7 @@ TEST_F(EnergyDay, AFullDayMatchesTheHourlyModel) {
                                                  {"SolarSouth", 2}, {"Ladestation", 0}};
   for (int i = 0; i < 8; ++i) Place(Panel(i), Anchor(anchors[i].first, anchors[i].second));
   ASSERT_EQ(Em().placedModules, 7.0f);
+  Em().chargeBatteryTop->recordCalls = true;
   // As the start button runs it.
   Em().StopSimulation();
   Em().ResetSimulation();

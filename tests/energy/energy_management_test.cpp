@@ -343,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnergyBalance, TheLidOpensOnOverflowAndClosesThreeQuartersOfASecondAfterIt) {
   Load();
   engine::Animator& lid = *Em().chargeBatteryTop.Get();
+  lid.recordCalls = true;
   Em().batteryCapacity = 5.0f;
   Em().charge = 5.0f;
   Frame();
@@ -370,6 +371,7 @@ TEST_F(EnergyBalance, TheLidOpensOnOverflowAndClosesThreeQuartersOfASecondAfterI
 TEST_F(EnergyBalance, AnEarlierCloseClearsTheFlagOfAReopenedLid) {
   Load();
   engine::Animator& lid = *Em().chargeBatteryTop.Get();
+  lid.recordCalls = true;
   Em().batteryCapacity = 5.0f;
   Em().charge = 6.0f;
   Frame();
