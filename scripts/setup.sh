@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build libglm-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev clang clang-format)
+packages=(g++ cmake ninja-build libglm-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev clang clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -30,6 +30,8 @@ class Attachment : public Tracked {
   std::uint32_t enableCount() const { return enableCount_; }
   // Still in the enabled span numbered `span`: enabled since then without a disable in between.
   bool InEnabledSpan(std::uint32_t span) const { return live_ && enableCount_ == span; }
+  // Rises with every attachment added to any scene: the order contacts and scripts are walked in.
+  std::uint64_t creationOrder() const { return creationOrder_; }
 
  protected:
   // See script.hpp for when each runs.
@@ -37,6 +39,8 @@ class Attachment : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Ends what the attachment runs over time (a script's routines) before it is disabled or destroyed.
+  virtual void StopTimedWork() {}
 
  private:
   friend class SceneObject;
@@ -53,6 +57,7 @@ class Attachment : public Tracked {
   bool live_ = false;  // OnEnable ran and OnDisable has not since
   bool destroyRequested_ = false;
   std::uint32_t enableCount_ = 0;
+  std::uint64_t creationOrder_ = 0;
 };
 
 }  // namespace engine

@@ -1,13 +1,20 @@
 #include "engine/physics.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <optional>
+#include <cstdlib>
+#include <limits>
+#include <tuple>
 
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
+
+// --- containment tests (the toolkit's own, independent of the collision world)
 
 glm::vec3 Collider::WorldCenter() const { return object().TransformPoint(center); }
 
@@ -29,147 +36,473 @@ bool SphereCollider::ContainsPoint(const glm::vec3& worldPoint) const {
   return glm::distance(worldPoint, WorldCenter()) <= WorldRadius();
 }
 
+// --- membership: colliders and bodies are in the world while they are live
+
+void Collider::OnEnable() { scene().physics().Add(*this); }
+void Collider::OnDisable() {
+  scene().physics().Remove(body_);
+  scene().physics().MarkForRebind(object());
+}
+void RigidBody::OnEnable() { scene().physics().Add(*this); }
+void RigidBody::OnDisable() {
+  joined_ = false;
+  scene().physics().Remove(body_);
+  scene().physics().MarkForRebind(object());
+}
+
 namespace {
 
-glm::vec3 ClosestPointInBox(const BoxCollider& box, const glm::vec3& worldPoint) {
-  const glm::quat rot = box.object().rotation();
-  const glm::vec3 local = glm::inverse(rot) * (worldPoint - box.WorldCenter());
-  const glm::vec3 half = box.WorldHalfExtents();
-  return box.WorldCenter() + rot * glm::clamp(local, -half, half);
-}
+std::atomic<std::uint64_t> libraryAllocationCount{0};
 
-glm::vec3 WorldMin(const BoxCollider& b) {
-  // World-space bounds of the oriented box.
-  const glm::mat3 r = glm::mat3_cast(b.object().rotation());
-  const glm::vec3 h = b.WorldHalfExtents();
-  const glm::vec3 e = glm::abs(r[0]) * h.x + glm::abs(r[1]) * h.y + glm::abs(r[2]) * h.z;
-  return b.WorldCenter() - e;
+void* CountedAlloc(size_t size) {
+  libraryAllocationCount.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
 }
+void CountedFree(void* p) { std::free(p); }
 
-glm::vec3 WorldMax(const BoxCollider& b) { return 2.0f * b.WorldCenter() - WorldMin(b); }
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 }  // namespace
 
-bool Overlaps(const Collider& a, const Collider& b) {
-  using Shape = Collider::Shape;
-  const auto* sa = a.shape() == Shape::Sphere ? static_cast<const SphereCollider*>(&a) : nullptr;
-  const auto* sb = b.shape() == Shape::Sphere ? static_cast<const SphereCollider*>(&b) : nullptr;
-  const auto* ba = a.shape() == Shape::Box ? static_cast<const BoxCollider*>(&a) : nullptr;
-  const auto* bb = b.shape() == Shape::Box ? static_cast<const BoxCollider*>(&b) : nullptr;
-  if (sa != nullptr && sb != nullptr) {
-    return glm::distance(sa->WorldCenter(), sb->WorldCenter()) <= sa->WorldRadius() + sb->WorldRadius();
+// What the collision world holds for one collider (or for a rigid body without a solid collider).
+struct PhysicsBody {
+  size_t index = 0;                // in PhysicsWorld::bodies_
+  size_t dynamicIndex = SIZE_MAX;  // in PhysicsWorld::dynamic_, when the step moves it
+  SceneObject* object = nullptr;
+  Handle<Collider> collider;  // missing for a bare rigid body
+  Handle<RigidBody> driver;   // the rigid body that gives it mass, when it carries one
+  std::uint64_t order = 0;    // creation order of the collider
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> bt;
+  // What was pushed last, to notice changes.
+  Collider::Shape kind = Collider::Shape::Sphere;
+  glm::vec3 size{0.0f};
+  float radius = 0.0f;
+  glm::vec3 center{0.0f};
+  glm::vec3 scale{0.0f};
+  bool trigger = false;
+  std::uint32_t group = 0, mask = 0;
+  bool kinematic = true;
+  bool freezeRotation = false;
+  float mass = 0.0f;
+  std::uint64_t poseStamp = 0;
+  std::uint64_t rebindPass = 0;
+  bool inWorld = false;
+
+  bool dynamic() const { return dynamicIndex != SIZE_MAX; }
+};
+
+namespace {
+
+bool Interacts(const PhysicsBody& a, const PhysicsBody& b) {
+  if (a.object == b.object) return false;
+  if (a.collider.Missing() || b.collider.Missing()) return false;
+  if ((a.group & b.mask) == 0 || (b.group & a.mask) == 0) return false;
+  // Fixed solid colliders never meet each other: nothing would happen.
+  return a.trigger || b.trigger || a.dynamic() || b.dynamic();
+}
+
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* a = static_cast<const PhysicsBody*>(
+        static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const PhysicsBody*>(
+        static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    return a != nullptr && b != nullptr && Interacts(*a, *b);
   }
-  if (sa != nullptr && bb != nullptr) {
-    return glm::distance(ClosestPointInBox(*bb, sa->WorldCenter()), sa->WorldCenter()) <= sa->WorldRadius();
+};
+
+}  // namespace
+
+struct PhysicsWorld::Library {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+};
+
+std::uint64_t PhysicsWorld::libraryAllocations() { return libraryAllocationCount.load(); }
+void PhysicsWorld::ResetForTests() { libraryAllocationCount.store(0); }
+
+PhysicsWorld::PhysicsWorld() {
+  static const bool hooked = [] {
+    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    return true;
+  }();
+  (void)hooked;
+  lib_ = std::make_unique<Library>();
+  lib_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&lib_->filter);
+  lib_->world.setForceUpdateAllAabbs(false);  // resting objects keep their bounds
+  lib_->world.setGravity(ToBt(gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& b : bodies_) {
+    if (b->inWorld) lib_->world.removeRigidBody(b->bt.get());
+    if (Collider* c = b->collider.Get()) c->body_ = nullptr;
+    if (RigidBody* r = b->driver.Get(); r != nullptr && r->body_ == b.get()) r->body_ = nullptr;
   }
-  if (ba != nullptr && sb != nullptr) return Overlaps(b, a);
-  if (ba != nullptr && bb != nullptr) {
-    // Boxes meet when their world bounds do (a coarse test, enough for button volumes).
-    const glm::vec3 minA = WorldMin(*ba), maxA = WorldMax(*ba), minB = WorldMin(*bb), maxB = WorldMax(*bb);
-    return glm::all(glm::lessThanEqual(minA, maxB)) && glm::all(glm::lessThanEqual(minB, maxA));
+  bodies_.clear();
+  lib_.reset();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.body_ != nullptr) return;
+  auto owned = std::make_unique<PhysicsBody>();
+  PhysicsBody& b = *owned;
+  b.index = bodies_.size();
+  b.object = &collider.object();
+  b.collider = &collider;
+  b.order = collider.creationOrder();
+  bodies_.push_back(std::move(owned));
+  collider.body_ = &b;
+  MarkForRebind(collider.object());
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+  body.joined_ = true;
+  MarkForRebind(body.object());
+}
+
+void PhysicsWorld::Remove(PhysicsBody*& body) {
+  if (body == nullptr) return;
+  PhysicsBody* b = body;
+  body = nullptr;
+  if (b->inWorld) lib_->world.removeRigidBody(b->bt.get());
+  if (b->dynamic()) RemoveDynamic(*b);
+  const size_t i = b->index;
+  std::swap(bodies_[i], bodies_.back());
+  bodies_[i]->index = i;
+  bodies_.pop_back();  // frees b
+}
+
+void PhysicsWorld::MarkForRebind(SceneObject& object) { rebind_.emplace_back(&object); }
+
+namespace {
+
+template <class T, class Fn>
+void ForEachOn(const SceneObject& o, Fn&& fn) {
+  for (const auto& a : o.attachments()) {
+    if (auto* t = dynamic_cast<T*>(a.get())) fn(*t);
   }
-  return false;
+}
+
+btTransform BodyTransform(const SceneObject::WorldPose& pose, const glm::vec3& center) {
+  const glm::vec3 origin = pose.position + pose.rotation * (pose.scale * center);
+  return btTransform(ToBt(pose.rotation), ToBt(origin));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const PhysicsBody& b) {
+  if (b.collider.Missing()) return std::make_unique<btSphereShape>(0.01f);  // a bare body meets nothing
+  const glm::vec3 s = glm::abs(b.scale);
+  if (b.kind == Collider::Shape::Sphere) {
+    return std::make_unique<btSphereShape>(std::max(b.radius * std::max({s.x, s.y, s.z}), 1e-6f));
+  }
+  const glm::vec3 half = glm::max(glm::abs(b.size) * s * 0.5f, glm::vec3(1e-6f));
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  // The margin lies inside the box; kept far below the smallest hand-held part.
+  box->setMargin(std::min(PhysicsWorld::kShapeMargin, 0.5f * std::min({half.x, half.y, half.z})));
+  return box;
+}
+
+// Copies the collider's and the driving body's settings into the record.
+void TakeSettings(PhysicsBody& b, const Collider* c, const RigidBody* driver, const glm::vec3& scale) {
+  b.scale = scale;
+  if (c != nullptr) {
+    b.kind = c->shape();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) b.size = box->size;
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) b.radius = sphere->radius;
+    b.center = c->center;
+    b.trigger = c->isTrigger;
+    b.group = c->collisionGroup;
+    b.mask = c->collisionMask;
+  }
+  b.kinematic = driver == nullptr || driver->isKinematic;
+  b.mass = driver != nullptr ? driver->mass : 0.0f;
+  b.freezeRotation = driver != nullptr && driver->freezeRotation;
+}
+
+bool SettingsChanged(const PhysicsBody& b) {
+  const RigidBody* d = b.driver.Get();
+  if (const Collider* c = b.collider.Get()) {
+    if (c->center != b.center || c->isTrigger != b.trigger || c->collisionGroup != b.group ||
+        c->collisionMask != b.mask) {
+      return true;
+    }
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c); box != nullptr && box->size != b.size)
+      return true;
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c);
+        sphere != nullptr && sphere->radius != b.radius) {
+      return true;
+    }
+  }
+  if (d == nullptr) return false;
+  return d->isKinematic != b.kinematic || d->freezeRotation != b.freezeRotation ||
+         (!b.kinematic && d->mass != b.mass);
+}
+
+}  // namespace
+
+void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
+  btDiscreteDynamicsWorld& world = lib_->world;
+  if (b.inWorld) world.removeRigidBody(b.bt.get());
+  b.inWorld = false;
+  b.driver = driver;
+  const SceneObject::WorldPose pose = b.object->worldPose();
+  TakeSettings(b, b.collider.Get(), driver, pose.scale);
+  const bool dynamic = !b.kinematic && b.mass > 0.0f;
+
+  std::unique_ptr<btCollisionShape> shape = MakeShape(b);
+  btVector3 inertia(0, 0, 0);
+  if (dynamic && !b.freezeRotation) shape->calculateLocalInertia(b.mass, inertia);
+  const float mass = dynamic ? b.mass : 0.0f;
+  if (!b.bt) {
+    b.bt = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape.get(), inertia));
+  } else {
+    b.bt->setCollisionShape(shape.get());
+    b.bt->setMassProps(mass, inertia);
+  }
+  b.shape = std::move(shape);
+  btRigidBody& bt = *b.bt;
+  int flags = bt.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.trigger || b.collider.Missing()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  bt.setCollisionFlags(flags);
+  bt.setFlags(BT_DISABLE_WORLD_GRAVITY);
+  bt.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+  bt.setUserPointer(&b);
+  const btTransform t = BodyTransform(pose, b.center);
+  bt.setWorldTransform(t);
+  bt.setInterpolationWorldTransform(t);
+  bt.setLinearVelocity(dynamic ? ToBt(driver->velocity) : btVector3(0, 0, 0));
+  bt.setAngularVelocity(btVector3(0, 0, 0));
+  b.poseStamp = b.object->poseStampInHierarchy();
+
+  if (dynamic && !b.dynamic()) {
+    b.dynamicIndex = dynamic_.size();
+    dynamic_.push_back(&b);
+  } else if (!dynamic && b.dynamic()) {
+    RemoveDynamic(b);
+  }
+  world.addRigidBody(&bt, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  bt.activate(true);
+  b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveDynamic(PhysicsBody& b) {
+  dynamic_[b.dynamicIndex] = dynamic_.back();
+  dynamic_[b.dynamicIndex]->dynamicIndex = b.dynamicIndex;
+  dynamic_.pop_back();
+  b.dynamicIndex = SIZE_MAX;
+}
+
+void PhysicsWorld::Rebind() {
+  if (rebind_.empty()) return;
+  ++rebindPass_;
+  // Taken by index: configuring never marks, but a missing object is skipped.
+  for (size_t i = 0; i < rebind_.size(); ++i) {
+    SceneObject* o = rebind_[i].Get();
+    if (o != nullptr) RebindObject(*o);
+  }
+  rebind_.clear();
+}
+
+void PhysicsWorld::RebindObject(SceneObject& o) {
+  // The first live rigid body drives the first solid collider; a body without one moves on its own.
+  RigidBody* rb = nullptr;
+  ForEachOn<RigidBody>(o, [&](RigidBody& r) {
+    if (rb == nullptr && r.joined_) rb = &r;
+  });
+  Collider* carrier = nullptr;
+  ForEachOn<Collider>(o, [&](Collider& c) {
+    if (rb != nullptr && carrier == nullptr && c.body_ != nullptr && !c.isTrigger) carrier = &c;
+  });
+  ForEachOn<Collider>(o, [&](Collider& c) {
+    if (c.body_ == nullptr || c.body_->rebindPass == rebindPass_) return;
+    c.body_->rebindPass = rebindPass_;
+    Configure(*c.body_, &c == carrier ? rb : nullptr);
+  });
+  ForEachOn<RigidBody>(o, [&](RigidBody& r) {
+    if (&r != rb || carrier != nullptr) Remove(r.body_);
+  });
+  if (rb == nullptr || carrier != nullptr) return;
+  if (rb->body_ == nullptr) {
+    auto owned = std::make_unique<PhysicsBody>();
+    owned->index = bodies_.size();
+    owned->object = &o;
+    rb->body_ = owned.get();
+    bodies_.push_back(std::move(owned));
+  }
+  if (rb->body_->rebindPass == rebindPass_) return;
+  rb->body_->rebindPass = rebindPass_;
+  Configure(*rb->body_, rb);
+}
+
+void PhysicsWorld::PushChanges() {
+  for (const auto& owned : bodies_) {
+    PhysicsBody& b = *owned;
+    if (SettingsChanged(b)) {
+      MarkForRebind(*b.object);
+      continue;
+    }
+    const std::uint64_t stamp = b.object->poseStampInHierarchy();
+    if (stamp == b.poseStamp) continue;
+    const SceneObject::WorldPose pose = b.object->worldPose();
+    if (pose.scale != b.scale) {
+      MarkForRebind(*b.object);
+      continue;
+    }
+    b.poseStamp = stamp;
+    const btTransform t = BodyTransform(pose, b.center);
+    b.bt->setWorldTransform(t);
+    b.bt->setInterpolationWorldTransform(t);
+    b.bt->activate(true);
+    lib_->world.updateSingleAabb(b.bt.get());
+  }
+  Rebind();
+}
+
+void PhysicsWorld::PushMotion(float dt) {
+  for (PhysicsBody* b : dynamic_) {
+    const RigidBody& d = *b->driver.Get();
+    btRigidBody& bt = *b->bt;
+    bt.setGravity(d.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    // Drag takes away drag * dt of the velocity per step, as (1 - d)^dt does for the library's damping.
+    const float keep = std::max(0.0f, 1.0f - d.drag * dt);
+    bt.setDamping(d.drag > 0.0f ? 1.0f - std::pow(keep, 1.0f / dt) : 0.0f, 0.0f);
+    if (FromBt(bt.getLinearVelocity()) != d.velocity) {
+      bt.setLinearVelocity(ToBt(d.velocity));
+      bt.activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::ReadBack() {
+  for (PhysicsBody* b : dynamic_) {
+    RigidBody& d = *b->driver.Get();
+    const btRigidBody& bt = *b->bt;
+    d.velocity = FromBt(bt.getLinearVelocity());
+    if (!bt.isActive()) continue;
+    const btTransform& t = bt.getWorldTransform();
+    const glm::quat rotation = b->freezeRotation ? b->object->rotation() : FromBt(t.getRotation());
+    b->object->SetPosition(FromBt(t.getOrigin()) - rotation * (b->scale * b->center));
+    if (!b->freezeRotation) b->object->SetRotation(rotation);
+    b->poseStamp = b->object->poseStampInHierarchy();
+  }
+}
+
+void PhysicsWorld::CollectContacts() {
+  now_.clear();
+  btCollisionDispatcher& dispatcher = lib_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const auto* a = static_cast<const PhysicsBody*>(m->getBody0()->getUserPointer());
+    const auto* b = static_cast<const PhysicsBody*>(m->getBody1()->getUserPointer());
+    if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) continue;
+    bool touching = false;
+    for (int p = 0; p < m->getNumContacts() && !touching; ++p) {
+      touching = m->getContactPoint(p).getDistance() <= kTouchTolerance;
+    }
+    if (!touching || a->collider.Missing() || b->collider.Missing()) continue;
+    if (a->order > b->order) std::swap(a, b);
+    now_.push_back({a->order, b->order, a->collider.Get(), b->collider.Get()});
+  }
+  std::sort(now_.begin(), now_.end(),
+            [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+  fresh_.clear();
+  size_t k = 0;
+  for (const Touch& t : now_) {
+    while (k < touching_.size() && touching_[k] < std::pair(t.a, t.b)) ++k;
+    if (k == touching_.size() || touching_[k] != std::pair(t.a, t.b))
+      fresh_.push_back({t.colliderA, t.colliderB});
+  }
+  touching_.clear();
+  for (const Touch& t : now_) touching_.emplace_back(t.a, t.b);
+}
+
+void PhysicsWorld::Step(float dt) {
+  PushChanges();
+  PushMotion(dt);
+  lib_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+  ReadBack();
+  CollectContacts();
 }
 
 namespace {
 
-// Distance along the unit ray `dir` at which it enters the collider, if it does within maxDistance.
-std::optional<float> RayEnters(const Collider& c, const glm::vec3& origin, const glm::vec3& dir,
-                               float maxDistance) {
-  if (c.shape() == Collider::Shape::Sphere) {
-    const auto& sphere = static_cast<const SphereCollider&>(c);
-    const glm::vec3 toCenter = sphere.WorldCenter() - origin;
-    const float r = sphere.WorldRadius();
-    const float along = glm::dot(toCenter, dir);
-    const float d2 = glm::dot(toCenter, toCenter) - along * along;
-    if (d2 > r * r) return std::nullopt;
-    const float half = std::sqrt(r * r - d2);
-    const float t = along - half >= 0.0f ? along - half : (along + half >= 0.0f ? 0.0f : -1.0f);
-    if (t < 0.0f || t > maxDistance) return std::nullopt;
-    return t;
-  }
-  // An oriented box: the slab test in the box's own axes.
-  const auto& box = static_cast<const BoxCollider&>(c);
-  const glm::quat inv = glm::inverse(box.object().rotation());
-  const glm::vec3 o = inv * (origin - box.WorldCenter());
-  const glm::vec3 d = inv * dir;
-  const glm::vec3 half = box.WorldHalfExtents();
-  float enter = 0.0f;
-  float exit = maxDistance;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (std::abs(d[axis]) < 1e-12f) {
-      if (std::abs(o[axis]) > half[axis]) return std::nullopt;
-      continue;
-    }
-    float t0 = (-half[axis] - o[axis]) / d[axis];
-    float t1 = (half[axis] - o[axis]) / d[axis];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    exit = std::min(exit, t1);
-    if (enter > exit) return std::nullopt;
-  }
-  return enter;
+const PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
+  return static_cast<const PhysicsBody*>(
+      static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
 }
+
+bool InMask(const PhysicsBody* body, std::uint32_t mask) {
+  if (body == nullptr || body->collider == nullptr) return false;
+  const int layer = body->object->layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+
+// The nearest hit on a collider whose object's layer is in the mask.
+struct LayerRay final : btCollisionWorld::ClosestRayResultCallback {
+  LayerRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask)
+      : ClosestRayResultCallback(from, to), mask(layerMask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return InMask(BodyOf(proxy), mask); }
+  std::uint32_t mask;
+};
+
+// The earliest created collider in the mask that holds a point.
+struct PointQuery final : btBroadphaseAabbCallback {
+  PointQuery(const glm::vec3& at, std::uint32_t layerMask) : point(at), mask(layerMask) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const PhysicsBody* body = BodyOf(proxy);
+    if (InMask(body, mask) && (found == nullptr || body->order < found->order) &&
+        body->collider->ContainsPoint(point)) {
+      found = body;
+    }
+    return true;
+  }
+  glm::vec3 point;
+  std::uint32_t mask;
+  const PhysicsBody* found = nullptr;
+};
 
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit* hit) const {
   const float length = glm::length(direction);
-  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return false;
-  const glm::vec3 dir = direction / length;
-  Collider* nearest = nullptr;
-  float nearestDistance = 0.0f;
-  for (Collider* c : scene_->FindAll<Collider>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    const int layer = c->object().layer();
-    if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
-    const std::optional<float> t = RayEnters(*c, origin, dir, maxDistance);
-    if (t && (nearest == nullptr || *t < nearestDistance)) {
-      nearest = c;
-      nearestDistance = *t;
-    }
+  if (!(maxDistance >= 0.0f) || !(length > 0.0f) || !std::isfinite(length) ||
+      !std::isfinite(origin.x + origin.y + origin.z)) {
+    return false;
   }
-  if (nearest == nullptr) return false;
-  if (hit != nullptr) *hit = {Handle<Collider>(nearest), origin + dir * nearestDistance, nearestDistance};
+  // Poses moved since the last step count: bring the world up to date first (no callbacks run).
+  const_cast<PhysicsWorld*>(this)->PushChanges();
+  const glm::vec3 dir = direction / length;
+  // A ray that starts inside a volume hits it at distance 0; the ray test only sees surfaces it enters.
+  PointQuery inside(origin, layerMask);
+  lib_->broadphase.aabbTest(ToBt(origin), ToBt(origin), inside);
+  if (inside.found != nullptr) {
+    if (hit != nullptr) *hit = {inside.found->collider, origin, 0.0f};
+    return true;
+  }
+  // A little beyond the reach, so that a surface at exactly maxDistance counts.
+  const float reach = std::min(maxDistance, kMaxRayLength) + kTouchTolerance;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * reach);
+  LayerRay ray(from, to, layerMask);
+  lib_->world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return false;
+  if (hit != nullptr) {
+    const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
+    *hit = {body->collider, FromBt(ray.m_hitPointWorld), ray.m_closestHitFraction * reach};
+  }
   return true;
 }
-
-void PhysicsWorld::Integrate(Scene& scene, float dt) {
-  for (RigidBody* body : scene.FindAll<RigidBody>()) {
-    if (!body->IsActiveAndEnabled() || body->isKinematic) continue;
-    if (body->useGravity) body->velocity += gravity * dt;
-    if (body->drag > 0.0f) body->velocity *= std::max(0.0f, 1.0f - body->drag * dt);
-    SceneObject& o = body->object();
-    o.SetPosition(o.position() + body->velocity * dt);
-  }
-}
-
-std::vector<PhysicsWorld::Contact> PhysicsWorld::DetectNewContacts(Scene& scene) {
-  std::vector<Collider*> colliders;
-  for (Collider* c : scene.FindAll<Collider>()) {
-    if (c->IsActiveAndEnabled()) colliders.push_back(c);
-  }
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
-  std::vector<Contact> fresh;
-  auto key = [](const Collider* c) {
-    return (static_cast<std::uint64_t>(c->slot()) << 32) | static_cast<std::uint64_t>(c->generation());
-  };
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    for (size_t j = i + 1; j < colliders.size(); ++j) {
-      Collider* a = colliders[i];
-      Collider* b = colliders[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->object() == &b->object()) continue;
-      if (!Overlaps(*a, *b)) continue;
-      const std::uint64_t ka = key(a), kb = key(b);
-      now.emplace_back(std::min(ka, kb), std::max(ka, kb));
-      if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) fresh.push_back({a, b});
-    }
-  }
-  std::sort(now.begin(), now.end());
-  touching_ = std::move(now);
-  return fresh;
-}
-
 }  // namespace engine

@@ -36,7 +36,7 @@ std::vector<Handle<Attachment>> AttachmentsOf(const SceneObject& o) {
 }  // namespace
 
 Scene::Scene(Engine& engine, int buildIndex)
-    : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+    : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() { roots_.clear(); }
 
@@ -154,21 +154,23 @@ void Scene::RegisterStage(Stage stage, Attachment& owner, std::function<void()> 
 void Scene::RunStage(Stage stage) {
   const size_t count = stages_.size();  // entries registered during the pass join the next one
   for (size_t i = 0; i < count; ++i) {
-    if (stages_[i].stage != stage) continue;
-    Attachment* owner = stages_[i].owner.Get();
+    const StageEntry& entry = stages_[i];  // stays put: the deque only grows at the back during a pass
+    if (entry.stage != stage) continue;
+    Attachment* owner = entry.owner.Get();
     if (owner == nullptr || !owner->IsActiveAndEnabled()) continue;
-    auto run = stages_[i].run;  // a copy: the pass may register more stages
-    run();
+    entry.run();
   }
 }
 
 void Scene::OnAttached(Attachment& attachment) {
+  static std::uint64_t nextCreationOrder = 1;
+  attachment.creationOrder_ = nextCreationOrder++;
   attachments_.emplace_back(&attachment);
   ++attachmentsVersion_;
   if (auto* s = dynamic_cast<Script*>(&attachment)) {
-    static std::uint64_t nextCreationOrder = 1;
-    s->creationOrder_ = nextCreationOrder++;
-    scripts_.emplace_back(s);
+    for (auto* list : {&frameScripts_, &lateFrameScripts_, &physicsScripts_, &pendingStarts_}) {
+      list->emplace_back(s);
+    }
   }
   if (building() || !attachment.object().activeInHierarchy()) return;
   attachment.created_ = true;
@@ -223,66 +225,101 @@ void Scene::RunDisableCallbacks(SceneObject& root) {
   for (const auto& ho : objects) {
     if (ho.Missing()) continue;
     for (const auto& ha : AttachmentsOf(*ho.Get())) {
-      Attachment* a = ha.Get();
-      if (a == nullptr) continue;
-      if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
-      a->DisableIfLive();
+      if (Attachment* a = ha.Get()) End(*a, Ending::Disable);
     }
   }
 }
 
+void Scene::End(Attachment& a, Ending ending) {
+  a.StopTimedWork();
+  a.DisableIfLive();
+  if (ending == Ending::Destroy && a.created_) a.OnDestroy();
+}
+
 template <class Fn>
-void Scene::ForEachScript(Fn&& fn) {
-  const size_t count = scripts_.size();  // scripts created during the pass join the next one
+void Scene::Walk(std::vector<Handle<Script>>& list, std::uint8_t callback, Fn&& fn) {
+  const size_t count = list.size();  // scripts created during the pass join the next one
+  bool prune = false;
   for (size_t i = 0; i < count; ++i) {
-    Script* s = scripts_[i].Get();
-    if (s == nullptr || !s->created_ || !s->IsActiveAndEnabled()) continue;
+    Script* s = list[i].Get();
+    if (s == nullptr || (s->lacks_ & callback) != 0) {
+      prune = true;
+      continue;
+    }
+    if (!s->created_ || !s->IsActiveAndEnabled()) continue;
     fn(*s);
+    prune = prune || (s->lacks_ & callback) != 0;
+  }
+  if (prune) {
+    std::erase_if(list, [callback](const Handle<Script>& h) {
+      const Script* s = h.Get();
+      return s == nullptr || (s->lacks_ & callback) != 0;
+    });
   }
 }
 
 void Scene::RunStarts() {
-  ForEachScript([](Script& s) { s.EnsureStarted(); });
+  // Only scripts that have not started yet; those still inactive stay listed.
+  const size_t count = pendingStarts_.size();
+  bool prune = false;
+  for (size_t i = 0; i < count; ++i) {
+    Script* s = pendingStarts_[i].Get();
+    if (s != nullptr && s->created_ && s->IsActiveAndEnabled()) s->EnsureStarted();
+    prune = prune || s == nullptr || s->started_;
+  }
+  if (prune) {
+    std::erase_if(pendingStarts_, [](const Handle<Script>& h) {
+      const Script* s = h.Get();
+      return s == nullptr || s->started_;
+    });
+  }
 }
 
 void Scene::RunPhysicsStep(float dt) {
-  ForEachScript([](Script& s) {
+  Walk(physicsScripts_, Script::kPhysicsStep, [](Script& s) {
     s.EnsureStarted();
     if (s.IsActiveAndEnabled()) s.OnPhysicsStep();
   });
-  physics_->Integrate(*this, dt);
-  for (const auto& contact : physics_->DetectNewContacts(*this)) {
-    // Each side's scripts hear of the other collider.
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = (side == 0 ? contact.a : contact.b).Get();
-      Collider* other = (side == 0 ? contact.b : contact.a).Get();
-      if (self == nullptr || other == nullptr) continue;
-      if (!self->isTrigger && !other->isTrigger) continue;
-      for (const auto& ha : AttachmentsOf(self->object())) {
-        auto* s = dynamic_cast<Script*>(ha.Get());
-        if (s != nullptr && s->created_ && s->IsActiveAndEnabled() && other->IsActiveAndEnabled()) {
-          s->EnsureStarted();
-          s->OnTriggerContact(*other);
-        }
-      }
+  physics_->Step(dt);
+  const auto& contacts = physics_->NewContacts();
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    // Each side's scripts hear of the other collider, the earlier created side first.
+    Collider* a = contacts[i].a.Get();
+    Collider* b = contacts[i].b.Get();
+    if (a == nullptr || b == nullptr) continue;
+    DeliverContact(*a, *b);
+    if ((a = contacts[i].a.Get()) != nullptr && (b = contacts[i].b.Get()) != nullptr) DeliverContact(*b, *a);
+  }
+}
+
+void Scene::DeliverContact(Collider& self, Collider& other) {
+  SceneObject& o = self.object();
+  // By index: attachments added meanwhile join at the back, and none is freed before the frame ends.
+  const size_t count = o.attachments().size();
+  for (size_t i = 0; i < count; ++i) {
+    auto* s = dynamic_cast<Script*>(o.attachments()[i].get());
+    if (s != nullptr && s->created_ && s->IsActiveAndEnabled() && other.IsActiveAndEnabled()) {
+      s->EnsureStarted();
+      s->OnTriggerContact(other);
     }
   }
 }
 
 void Scene::RunFrames() {
-  ForEachScript([](Script& s) {
+  Walk(frameScripts_, Script::kFrame, [](Script& s) {
     s.EnsureStarted();
     if (s.IsActiveAndEnabled()) s.OnFrame();
   });
 }
 
 void Scene::RunLateFrames() {
-  ForEachScript([](Script& s) {
+  Walk(lateFrameScripts_, Script::kLateFrame, [](Script& s) {
     if (s.started_) s.OnLateFrame();
   });
 }
 
 void Scene::FlushDestroys() {
+  if (pendingObjectDestroys_.empty() && pendingAttachmentDestroys_.empty()) return;  // the usual frame
   // Destroys requested by OnDestroy callbacks are carried out in the same flush.
   while (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) {
     auto attachments = std::move(pendingAttachmentDestroys_);
@@ -299,17 +336,13 @@ void Scene::FlushDestroys() {
   if (std::erase_if(attachments_, [](const Handle<Attachment>& h) { return h.Missing(); }) > 0) {
     ++attachmentsVersion_;
   }
-  std::erase_if(scripts_, [](const Handle<Script>& h) { return h.Missing(); });
   std::erase_if(stages_, [](const StageEntry& e) { return e.owner.Missing(); });
   std::erase_if(checks_, [](const auto& c) { return c.first.Missing(); });
   engine_->routines().DropOrphans();  // routines an OnDestroy started on a script freed since
 }
 
 void Scene::DestroyAttachmentNow(Attachment& a) {
-  const Handle<Attachment> h(&a);
-  if (auto* s = dynamic_cast<Script*>(&a)) s->StopAllRoutines();
-  a.DisableIfLive();
-  if (a.created_) a.OnDestroy();
+  End(a, Ending::Destroy);
   auto& list = a.object().attachments_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &a; });
   ++attachmentsVersion_;  // typed lookups must not hand out the freed attachment
@@ -323,10 +356,7 @@ void Scene::DestroyNow(SceneObject& object) {
   for (const auto& ho : subtree) {
     if (ho.Missing()) continue;
     for (const auto& ha : AttachmentsOf(*ho.Get())) {
-      Attachment* a = ha.Get();
-      if (a == nullptr) continue;
-      if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
-      if (a->created_) a->OnDestroy();
+      if (Attachment* a = ha.Get()) End(*a, Ending::Destroy);
     }
   }
   SceneObject* o = h.Get();
@@ -345,10 +375,7 @@ void Scene::Unload() {
   }
   const std::vector<Handle<Attachment>> attachments = attachments_;
   for (const auto& h : attachments) {
-    Attachment* a = h.Get();
-    if (a == nullptr) continue;
-    if (auto* s = dynamic_cast<Script*>(a)) s->StopAllRoutines();
-    if (a->created_) a->OnDestroy();
+    if (Attachment* a = h.Get()) End(*a, Ending::Destroy);
   }
   pendingObjectDestroys_.clear();
   pendingAttachmentDestroys_.clear();
@@ -358,7 +385,7 @@ void Scene::Unload() {
   materials_.clear();  // no renderer is left to point at them
   attachments_.clear();
   ++attachmentsVersion_;
-  scripts_.clear();
+  for (auto* list : {&frameScripts_, &lateFrameScripts_, &physicsScripts_, &pendingStarts_}) list->clear();
   engine_->routines().DropOrphans();  // whatever the callbacks started dies with its owner
   EndBuild();
 }
@@ -381,9 +408,9 @@ std::string Scene::Validate() const {
       stack.push_back(c.get());
     }
   }
-  for (const auto& h : scripts_) {
+  for (const auto& h : attachments_) {
     if (h.Missing() && pendingObjectDestroys_.empty() && pendingAttachmentDestroys_.empty()) {
-      return "a destroyed script is still listed";
+      return "a destroyed attachment is still listed";
     }
   }
   for (const auto& [owner, check] : checks_) {

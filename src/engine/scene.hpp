@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@ class Engine;
 class Script;
 class Camera;
 class PhysicsWorld;
+class Collider;
 
 // An object template: builds a copy's content. Instantiate names the copy after the template + "(Clone)".
 struct ObjectTemplate {
@@ -29,6 +32,54 @@ struct ObjectTemplate {
 
 // Engine stages that platform pieces (not scripts) run in; see Engine::Step.
 enum class Stage { AvatarUpdate, Timeline };
+
+// A view of the scene's cached list of every T, in creation order, leaving out attachments whose destroy is
+// pending. It allocates nothing. It stays valid until attachments are added to or freed from the scene: a
+// loop that may add attachments of type T takes a copy first (ToVector).
+template <class T>
+class TypedView {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T* const*;
+    using reference = T*;
+    iterator() = default;
+    iterator(Attachment* const* at, Attachment* const* end) : at_(at), end_(end) { Skip(); }
+    T* operator*() const { return static_cast<T*>(*at_); }
+    iterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+   private:
+    void Skip() {
+      while (at_ != end_ && (*at_)->destroyRequested()) ++at_;
+    }
+    Attachment* const* at_ = nullptr;
+    Attachment* const* end_ = nullptr;
+  };
+
+  explicit TypedView(const std::vector<Attachment*>& items) : items_(&items) {}
+  iterator begin() const { return {items_->data(), items_->data() + items_->size()}; }
+  iterator end() const { return {items_->data() + items_->size(), items_->data() + items_->size()}; }
+  bool empty() const { return begin() == end(); }
+  size_t size() const { return static_cast<size_t>(std::distance(begin(), end())); }
+  T* front() const { return *begin(); }
+  std::vector<T*> ToVector() const { return {begin(), end()}; }
+
+ private:
+  const std::vector<Attachment*>* items_;
+};
 
 // One loaded scene: owns its root objects and keeps the script list in creation order.
 class Scene {
@@ -59,9 +110,9 @@ class Scene {
   // The object at a path of names from the roots ("House/Lamp 3/Light"), inactive ones included, or nullptr.
   // Each step takes the first child of that name.
   SceneObject* FindPath(std::string_view path) const;
-  // Every attachment of type T in the scene, inactive objects included, in creation order.
+  // Every attachment of type T in the scene, inactive objects included, in creation order (a view).
   template <class T>
-  std::vector<T*> FindAll() const;
+  TypedView<T> FindAll() const;
   // The first T on an active object, in creation order, or nullptr.
   template <class T>
   T* FindActive() const;
@@ -82,7 +133,6 @@ class Scene {
   // Platform stages (grab manager, timeline players) register here; the callback runs while its owner is
   // active and enabled.
   void RegisterStage(Stage stage, Attachment& owner, std::function<void()> run);
-  void RunStage(Stage stage);
 
   // Checks every invariant the engine keeps; returns the first problem found, empty when all is well.
   std::string Validate() const;
@@ -90,24 +140,34 @@ class Scene {
   // enabled. It returns the problem found, empty when all is well.
   void RegisterCheck(Attachment& owner, std::function<std::string()> check);
 
-  // --- engine internals
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  // --- the engine's stages (see Engine::Step)
   void RunStarts();
   void RunPhysicsStep(float dt);
+  void RunStage(Stage stage);
   void RunFrames();
   void RunLateFrames();
   void FlushDestroys();
   void Unload();
 
-  // Called by SceneObject.
+  // --- lifecycle, driven by SceneObject and the engine
   void OnAttached(Attachment& attachment);
   void OnActivationChanged(SceneObject& root, bool nowActive);
   void Awaken(SceneObject& root);
   // Wakes every active root after the builder has run.
   void AwakenAll();
 
- private:
+  // The one way an attachment leaves play: its timed work stops first, then it is disabled, and on destroy
+  // it hears OnDestroy (if it was created).
+  enum class Ending { Disable, Destroy };
+  static void End(Attachment& attachment, Ending ending);
+
   template <class Fn>
-  void ForEachScript(Fn&& fn);
+  void Walk(std::vector<Handle<Script>>& list, std::uint8_t callback, Fn&& fn);
+  void DeliverContact(Collider& self, Collider& other);
   using WorldPose = SceneObject::WorldPose;
   SceneObject& InstantiateCopy(const ObjectTemplate& objectTemplate, SceneObject* parent,
                                const WorldPose* pose);
@@ -132,8 +192,6 @@ class Scene {
     std::function<void()> run;
   };
 
-  friend class SceneObject;
-
   Engine* engine_;
   int buildIndex_;
   int building_ = 0;
@@ -142,8 +200,11 @@ class Scene {
   std::vector<Handle<Attachment>> attachments_;  // creation order
   std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes
   mutable std::map<std::type_index, TypedCache> typedCaches_;
-  std::vector<Handle<Script>> scripts_;  // creation order
-  std::vector<StageEntry> stages_;
+  // Scripts in creation order, one list per walk; a script leaves a list once it proves to lack the callback.
+  std::vector<Handle<Script>> frameScripts_, lateFrameScripts_, physicsScripts_;
+  std::vector<Handle<Script>> pendingStarts_;  // created, not started yet
+  std::deque<StageEntry> stages_;              // a deque: a stage may register more while it runs
+  std::uint64_t poseClock_ = 0;                // see SceneObject::poseStamp
   std::vector<std::pair<Handle<Attachment>, std::function<std::string()>>> checks_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingWakes_;  // copies made during a build, woken when it ends
@@ -166,14 +227,8 @@ const std::vector<Attachment*>& Scene::Typed() const {
 }
 
 template <class T>
-std::vector<T*> Scene::FindAll() const {
-  const auto& items = Typed<T>();
-  std::vector<T*> out;
-  out.reserve(items.size());
-  for (Attachment* a : items) {
-    if (!a->destroyRequested()) out.push_back(static_cast<T*>(a));
-  }
-  return out;
+TypedView<T> Scene::FindAll() const {
+  return TypedView<T>(Typed<T>());
 }
 
 template <class T>

@@ -10,37 +10,6 @@
 
 namespace engine {
 
-Scene& Attachment::scene() const { return object_->scene(); }
-Engine& Attachment::engine() const { return object_->scene().engine(); }
-
-bool Attachment::IsActiveAndEnabled() const {
-  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
-}
-
-void Attachment::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (object_->scene().building()) return;
-  if (enabled) {
-    EnableIfDue();
-  } else {
-    DisableIfLive();
-  }
-}
-
-void Attachment::EnableIfDue() {
-  if (live_ || !created_ || !IsActiveAndEnabled()) return;
-  live_ = true;
-  ++enableCount_;
-  OnEnable();
-}
-
-void Attachment::DisableIfLive() {
-  if (!live_) return;
-  live_ = false;
-  OnDisable();
-}
-
 bool SceneObject::IsBeingDestroyed() const {
   for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
     if (o->destroyRequested_) return true;
@@ -54,6 +23,14 @@ SceneObject::~SceneObject() {
   // Children first, then attachments: the reverse of construction.
   children_.clear();
   attachments_.clear();
+}
+
+void SceneObject::MarkPoseChanged() { poseStamp_ = ++scene_->poseClock_; }
+
+std::uint64_t SceneObject::poseStampInHierarchy() const {
+  std::uint64_t stamp = poseStamp_;
+  for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) stamp = std::max(stamp, o->poseStamp_);
+  return stamp;
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -119,6 +96,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
   to.push_back(std::move(self));
   parent_ = parent;
+  MarkPoseChanged();
 
   if (keepWorldPose) {
     SetPosition(worldPos);
@@ -155,11 +133,11 @@ glm::quat SceneObject::rotation() const { return parent_ != nullptr ? worldPose(
 glm::vec3 SceneObject::lossyScale() const { return parent_ != nullptr ? worldPose().scale : localScale_; }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
-  localRotation_ = parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
@@ -178,11 +156,11 @@ glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
 
 void SceneObject::RotateLocal(const glm::vec3& eulerDegrees) {
   // Z first, then X, then Y, each about the object's own axes.
-  localRotation_ = glm::normalize(localRotation_ * EulerRotation(eulerDegrees));
+  SetLocalRotation(glm::normalize(localRotation_ * EulerRotation(eulerDegrees)));
 }
 
 glm::vec3 SceneObject::localEulerAngles() const { return EulerAngles(localRotation_); }
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerRotation(degrees); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerRotation(degrees)); }
 glm::vec3 SceneObject::eulerAngles() const { return EulerAngles(rotation()); }
 void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerRotation(degrees)); }
 

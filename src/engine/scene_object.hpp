@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -54,9 +55,22 @@ class SceneObject final : public Tracked {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkPoseChanged();
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    MarkPoseChanged();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkPoseChanged();
+  }
+  // Rises whenever the local pose changes (a scene-wide clock); the largest along the parent chain tells
+  // whether the world pose may have changed since a reading.
+  std::uint64_t poseStamp() const { return poseStamp_; }
+  std::uint64_t poseStampInHierarchy() const;
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 lossyScale() const;
@@ -111,6 +125,7 @@ class SceneObject final : public Tracked {
   friend class Scene;
 
   void Attach(std::unique_ptr<Attachment> attachment);
+  void MarkPoseChanged();
   template <class T, class Visit>
   void Walk(bool activeOnly, Visit&& visit) const;
 
@@ -123,6 +138,7 @@ class SceneObject final : public Tracked {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  std::uint64_t poseStamp_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Attachment>> attachments_;

@@ -16,6 +16,10 @@ void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
 float Script::PlayTime() const { return static_cast<float>(object().scene().engine().time()); }
 float Script::FrameTime() const { return object().scene().engine().deltaTime(); }
 
+void Script::OnFrame() { lacks_ |= kFrame; }
+void Script::OnLateFrame() { lacks_ |= kLateFrame; }
+void Script::OnPhysicsStep() { lacks_ |= kPhysicsStep; }
+
 void Script::EnsureStarted() {
   if (started_) return;
   started_ = true;

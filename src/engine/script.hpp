@@ -25,6 +25,8 @@ class Collider;
 // - OnTriggerContact: when a collider starts touching a trigger collider of this object (or this object's
 //   collider starts touching a trigger), after integration of that physics step.
 // - OnFrame: once per frame, in script creation order. OnLateFrame: once per frame after all routines.
+//   The frame walks visit only scripts that override a callback: the base versions of OnFrame, OnLateFrame
+//   and OnPhysicsStep tell the scene to leave the script out of that walk, so an override never calls them.
 // - OnDestroy: at the end of the frame in which the object or script was destroyed, if OnCreate ran.
 // Scripts created during a stage join the next pass of it; scripts destroyed during a stage are skipped.
 // Deactivating the object (or destroying it) ends every routine the script owns; disabling only the script
@@ -35,7 +37,6 @@ class Script : public Attachment {
   ~Script() override;
 
   bool started() const { return started_; }
-  std::uint64_t creationOrder() const { return creationOrder_; }
 
   // Starts a routine owned by this script; its first step runs now. A routine made by another script and
   // started here belongs to this one. On an inactive object it does not start and logs an error line.
@@ -46,9 +47,9 @@ class Script : public Attachment {
  protected:
   // See the lifecycle block above.
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
+  virtual void OnFrame();
+  virtual void OnLateFrame();
+  virtual void OnPhysicsStep();
   virtual void OnTriggerContact(Collider& /*other*/) {}
 
   // Play time in seconds and this frame's time step, as scripts read them.
@@ -59,10 +60,15 @@ class Script : public Attachment {
   friend class Scene;
   friend class Engine;
 
+  // Callbacks found to be the base's empty ones.
+  enum Callback : std::uint8_t { kFrame = 1, kLateFrame = 2, kPhysicsStep = 4 };
+
   void EnsureStarted();
+  void StopTimedWork() override { StopAllRoutines(); }
+  bool Lacks(Callback c) const { return (lacks_ & c) != 0; }
 
   bool started_ = false;
-  std::uint64_t creationOrder_ = 0;
+  std::uint8_t lacks_ = 0;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ void TimelinePlayer::AddSignal(double seconds, std::function<void()> action) {
   const auto at = static_cast<std::int64_t>(seconds * 1e6 + 0.5);
   auto it = std::upper_bound(signals_.begin(), signals_.end(), at,
                              [](std::int64_t v, const Signal& s) { return v < s.atMicros; });
-  signals_.insert(it, Signal{at, std::move(action)});
+  signals_.insert(it, Signal{at, std::make_unique<std::function<void()>>(std::move(action))});
 }
 
 void TimelinePlayer::Advance() {
@@ -64,12 +64,12 @@ void TimelinePlayer::Advance() {
 
 void TimelinePlayer::FireBetween(std::int64_t fromMicros, bool includeFrom, std::int64_t toMicros) {
   // Collect first: a signal may add signals or stop the player.
-  std::vector<std::function<void()>> due;
+  due_.clear();
   for (const auto& s : signals_) {
     const bool after = includeFrom ? s.atMicros >= fromMicros : s.atMicros > fromMicros;
-    if (after && s.atMicros <= toMicros) due.push_back(s.action);
+    if (after && s.atMicros <= toMicros) due_.push_back(s.action.get());
   }
-  for (const auto& action : due) action();
+  for (const auto* action : due_) (*action)();
 }
 
 }  // namespace engine

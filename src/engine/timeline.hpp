@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/attachment.hpp"
@@ -41,9 +42,10 @@ class TimelinePlayer final : public Attachment {
 
   struct Signal {
     std::int64_t atMicros;
-    std::function<void()> action;
+    std::unique_ptr<std::function<void()>> action;  // stays put while signals are added
   };
-  std::vector<Signal> signals_;  // sorted by time, stable for equal times
+  std::vector<Signal> signals_;                    // sorted by time, stable for equal times
+  std::vector<const std::function<void()>*> due_;  // kept between advances
   std::int64_t timeMicros_ = 0;
   State state_ = State::Paused;
   bool stopped_ = true;  // never played or stopped since: a pause keeps it so, and a resume does nothing

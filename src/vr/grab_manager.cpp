@@ -32,10 +32,13 @@ void GrabManager::OnDisable() {
 }
 
 void GrabManager::CarryOutRequests() {
-  std::vector<Grabber*> grabbers = scene().FindAll<Grabber>();
-  std::stable_sort(grabbers.begin(), grabbers.end(),
-                   [](const Grabber* a, const Grabber* b) { return a->side < b->side; });
-  for (Grabber* grabber : grabbers) {
+  // By side, then creation order; the buffer is kept so that the stage allocates nothing.
+  const auto all = scene().FindAll<Grabber>();
+  grabbers_.assign(all.begin(), all.end());
+  std::sort(grabbers_.begin(), grabbers_.end(), [](const Grabber* a, const Grabber* b) {
+    return std::pair(a->side, a->creationOrder()) < std::pair(b->side, b->creationOrder());
+  });
+  for (Grabber* grabber : grabbers_) {
     // One hand's requests in the order it made them: a grab then a let-go leaves the hand empty.
     const auto requests = std::move(grabber->requests_);
     grabber->requests_.clear();

@@ -74,6 +74,8 @@ class GrabManager final : public engine::Attachment {
   void RaiseReleased(Grabbable& g, Grabber& grabber);
   Grabbable* NearestGrabbable(const Grabber& grabber) const;
   PlacementAnchor* AnchorFor(const Grabbable& g) const;
+
+  std::vector<Grabber*> grabbers_;  // the avatar stage's sort buffer, kept between frames
 };
 
 }  // namespace vr
