@@ -197,4 +197,240 @@ TEST_F(RaycastFixture, InactiveCollidersAreNotHit) {
   EXPECT_EQ(hit.collider.Get()->object().name(), "Ball");
 }
 
+using engine::RigidBody;
+
+// A floor (top at y = 0) and a table (top at y = 0.75) beside each other, as fixed solid colliders.
+void BuildRoom(engine::Scene& scene) {
+  auto& floor = scene.CreateObject("Floor").Add<BoxCollider>();
+  floor.size = {20, 1, 20};
+  floor.object().SetLocalPosition({0, -0.5f, 0});
+  auto& table = scene.CreateObject("Table").Add<BoxCollider>();
+  table.size = {1.2f, 0.05f, 0.8f};
+  table.object().SetLocalPosition({0, 0.725f, 0});
+}
+
+RigidBody& AddFallingBox(engine::Scene& scene, const std::string& name, const glm::vec3& at, float size) {
+  engine::SceneObject& o = scene.CreateObject(name);
+  o.SetLocalPosition(at);
+  o.Add<BoxCollider>().size = glm::vec3(size);
+  return o.Add<RigidBody>();
+}
+
+TEST(RigidBody, AComponentDroppedOverTheTableComesToRestOnItAndOneBesideItOnTheFloor) {
+  struct Case {
+    const char* what;
+    glm::vec3 from;
+    float restY;  // centre height at rest
+  };
+  const Case cases[] = {
+      {"over the table", {0.2f, 1.3f, 0.1f}, 0.75f + 0.05f},
+      {"beside the table", {1.5f, 1.3f, 0.0f}, 0.05f},
+  };
+  for (const auto& c : cases) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      BuildRoom(scene);
+      AddFallingBox(scene, "Inverter", c.from, 0.1f);
+    });
+    e.LoadSceneNow(0);
+    e.Run(3.0);
+    const engine::SceneObject& o = *e.scene().Find("Inverter");
+    EXPECT_NEAR(o.position().y, c.restY, 0.005f) << c.what;
+    EXPECT_NEAR(o.position().x, c.from.x, 0.005f) << c.what;
+    EXPECT_NEAR(glm::length(o.Get<RigidBody>()->velocity), 0.0f, 1e-3f) << c.what;
+  }
+}
+
+TEST(RigidBody, ABodyWithRotationFrozenKeepsItsRotationWhereAFreeOneTurnsFlat) {
+  // A box turned 30 degrees about z lands on a corner: a free one tips over, a frozen one keeps its turn.
+  const glm::quat tilted = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+  for (const bool frozen : {true, false}) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      BuildRoom(scene);
+      RigidBody& body = AddFallingBox(scene, "Box", {3, 0.5f, 0}, 0.2f);
+      body.freezeRotation = frozen;
+      body.object().SetLocalRotation(tilted);
+    });
+    e.LoadSceneNow(0);
+    e.Run(3.0);
+    const engine::SceneObject& o = *e.scene().Find("Box");
+    const float turned = glm::degrees(glm::angle(o.rotation() * glm::inverse(tilted)));
+    if (frozen) {
+      EXPECT_NEAR(turned, 0.0f, 1e-3f);
+      EXPECT_LT(o.position().y, 0.2f);  // it still fell
+    } else {
+      EXPECT_GT(turned, 10.0f);
+    }
+  }
+}
+
+TEST(RigidBody, AKinematicBodyIgnoresGravityAndADisabledOneStaysWhereItIs) {
+  for (const bool kinematic : {true, false}) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      RigidBody& a = AddFallingBox(scene, "A", {0, 5, 0}, 0.1f);
+      a.isKinematic = kinematic;
+      AddFallingBox(scene, "B", {2, 5, 0}, 0.1f).SetEnabled(false);
+    });
+    e.LoadSceneNow(0);
+    e.Run(0.5);
+    EXPECT_EQ(e.scene().Find("A")->position().y < 4.0f, !kinematic) << "kinematic " << kinematic;
+    EXPECT_EQ(e.scene().Find("B")->position().y, 5.0f);
+  }
+}
+
+// Adds a rope-like node at run time: the body first, then its sphere, as the cable's nodes are built.
+class NodeSpawner final : public engine::Script {
+ public:
+  std::vector<glm::vec3> at;
+  std::uint32_t group = 1, mask = ~0u;
+
+ protected:
+  void OnStart() override {
+    for (size_t i = 0; i < at.size(); ++i) {
+      engine::SceneObject& node = scene().CreateObject("Node " + std::to_string(i));
+      node.SetLocalPosition(at[i]);
+      auto& body = node.Add<RigidBody>();
+      body.freezeRotation = true;
+      auto& sphere = node.Add<SphereCollider>();
+      sphere.radius = 0.05f;
+      sphere.collisionGroup = group;
+      sphere.collisionMask = mask;
+    }
+  }
+};
+
+TEST(RigidBody, NodesAddedAtRunTimeLandOnTheFloorAndAFilterKeepsThemFromMeetingEachOther) {
+  struct Case {
+    const char* what;
+    std::uint32_t group, mask;
+    float upperRestY;
+  };
+  constexpr std::uint32_t kRope = 2;
+  const Case cases[] = {
+      {"nodes that meet stack up", 1, ~0u, 0.15f},
+      {"rope nodes pass through each other", kRope, ~kRope, 0.05f},
+  };
+  for (const auto& c : cases) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      BuildRoom(scene);
+      auto& spawner = scene.CreateObject("Spawner").Add<NodeSpawner>();
+      spawner.at = {{3, 0.3f, 0}, {3, 0.42f, 0}};
+      spawner.group = c.group;
+      spawner.mask = c.mask;
+    });
+    e.LoadSceneNow(0);
+    e.Run(3.0);
+    EXPECT_NEAR(e.scene().Find("Node 0")->position().y, 0.05f, 0.005f) << c.what;
+    EXPECT_NEAR(e.scene().Find("Node 1")->position().y, c.upperRestY, 0.005f) << c.what;
+  }
+}
+
+// Sets its body's velocity, or its object's position, before every physics step.
+class Driver final : public engine::Script {
+ public:
+  bool setPosition = false;
+
+ protected:
+  void OnPhysicsStep() override {
+    if (setPosition) {
+      object().SetPosition({0, 10, 0});
+    } else {
+      object().Get<RigidBody>()->velocity = {1, 0, 0};
+    }
+  }
+};
+
+TEST(RigidBody, PositionAndVelocitySetInAPhysicsStepCallbackTakeEffectInThatStep) {
+  for (const bool setPosition : {false, true}) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      RigidBody& body = AddFallingBox(scene, "Body", {0, 10, 0}, 0.1f);
+      body.useGravity = false;
+      body.object().Add<Driver>().setPosition = setPosition;
+      if (setPosition) body.velocity = {0, -1, 0};
+    });
+    e.LoadSceneNow(0);
+    e.Run(1.0, engine::Engine::kDefaultPhysicsStepMicros);  // 50 steps
+    const glm::vec3 p = e.scene().Find("Body")->position();
+    if (setPosition) {
+      EXPECT_NEAR(p.y, 10.0f - 0.02f, 1e-4f);  // put back before each step, then one step of fall
+    } else {
+      EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    }
+  }
+}
+
+TEST(PhysicsWorld, AFingerTipTouchesASmallButtonExactlyAtTheTouchingDistance) {
+  // A 3 cm push button and a finger tip of 8 mm radius: the margin must not make them touch early or late.
+  struct Case {
+    const char* what;
+    glm::vec3 tip;
+    bool touches;
+  };
+  const float reach = 0.015f + 0.008f;
+  const Case cases[] = {
+      {"face to face at the touching distance", {reach - 1e-5f, 0, 0}, true},
+      {"half a millimetre short of the face", {reach + 5e-4f, 0, 0}, false},
+      {"pressing into the top", {0, reach - 0.003f, 0}, true},
+      {"beside an edge, within the bounds' reach", {reach - 0.002f, reach - 0.002f, 0}, false},
+  };
+  for (const auto& c : cases) {
+    engine::Engine e;
+    std::vector<std::string> contacts;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      auto& button = scene.CreateObject("Button").Add<BoxCollider>();
+      button.size = glm::vec3(0.03f);
+      button.isTrigger = true;
+      button.object().Add<ContactRecorder>().out = &contacts;
+      auto& tip = scene.CreateObject("Tip").Add<SphereCollider>();
+      tip.radius = 0.008f;
+      tip.object().SetLocalPosition(c.tip);
+    });
+    e.LoadSceneNow(0);
+    e.Step(engine::Engine::kDefaultPhysicsStepMicros);
+    EXPECT_EQ(!contacts.empty(), c.touches) << c.what;
+  }
+}
+
+TEST(PhysicsWorld, TriggerBeginsComeOncePerPairAndStepInCreationOrder) {
+  // T1 and T2 are triggers; A touches both, B touches T1; T1 is also touched by two colliders of one object.
+  engine::Engine e;
+  std::vector<std::string> contacts;
+  e.RegisterScene(0, [&](engine::Scene& scene) {
+    auto sphere = [&](const char* name, glm::vec3 at, bool trigger) -> engine::SceneObject& {
+      engine::SceneObject& o = scene.CreateObject(name);
+      o.SetLocalPosition(at);
+      auto& s = o.Add<SphereCollider>();
+      s.radius = 0.5f;
+      s.isTrigger = trigger;
+      o.Add<ContactRecorder>().out = &contacts;
+      return o;
+    };
+    sphere("B", {-0.8f, 0, 0}, false);
+    sphere("T2", {0.8f, 0, 5}, true);
+    sphere("T1", {0, 0, 0}, true);
+    engine::SceneObject& a = sphere("A", {0.8f, 0, 4.5f}, false);
+    a.Add<BoxCollider>().center = {-0.8f, 0, -4.5f};  // a second collider of A, inside T1
+  });
+  e.LoadSceneNow(0);
+  for (int i = 0; i < 3; ++i) e.Step(engine::Engine::kDefaultPhysicsStepMicros);
+  // Pairs by the creation order of their earlier collider, then of the later: (B,T1), (T2,A), (T1,A box).
+  const std::vector<std::string> expected = {"B:T1@1", "T1:B@1", "T2:A@1", "A:T2@1", "T1:A@1", "A:T1@1"};
+  EXPECT_EQ(contacts, expected);
+}
+
+TEST(PhysicsWorld, ARaycastSeesAnObjectMovedSinceTheLastStep) {
+  engine::Engine e;
+  e.RegisterScene(0, [](engine::Scene& scene) { scene.CreateObject("Ball").Add<SphereCollider>(); });
+  e.LoadSceneNow(0);
+  e.Step(engine::Engine::kDefaultPhysicsStepMicros);
+  e.scene().Find("Ball")->SetLocalPosition({0, 0, 10});
+  engine::RaycastHit hit;
+  ASSERT_TRUE(e.scene().physics().Raycast({0, 0, 0}, {0, 0, 1}, 20, ~0u, &hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+}
+
 }  // namespace
