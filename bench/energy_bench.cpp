@@ -1,14 +1,14 @@
 // The cost of one frame of the energy balance while a day runs: the story's house with every display, all
 // devices and lamps on, panels on every roof side, green supply on. Allocations are counted by a global
-// operator new and reported per frame.
+// operator new (allocation_counter.cpp) and reported per frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
+
+#include "allocation_counter.hpp"
 
 #include "energy/energy_management.hpp"
 #include "engine/engine.hpp"
@@ -16,24 +16,6 @@
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
 #include "story/story_flags.hpp"
-
-namespace {
-
-std::size_t allocations = 0;
-
-}  // namespace
-
-// GCC pairs the malloc in the replaced operator new with the free in the replaced delete and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -48,9 +30,9 @@ class MeasuredEnergyManagement final : public EnergyManagement {
 
  protected:
   void OnFrame() override {
-    const std::size_t before = allocations;
+    const std::size_t before = bench::Allocations();
     EnergyManagement::OnFrame();
-    frameAllocations += allocations - before;
+    frameAllocations += bench::Allocations() - before;
   }
 };
 
@@ -137,10 +119,10 @@ void BM_EnergyFrame(benchmark::State& state) {
       state.ResumeTiming();
       continue;
     }
-    const std::size_t before = allocations;
+    const std::size_t before = bench::Allocations();
     const std::size_t balanceBefore = house.em->frameAllocations;
     house.engine.Step(kFrameMicros);
-    allocated += allocations - before;
+    allocated += bench::Allocations() - before;
     balanceAllocated += house.em->frameAllocations - balanceBefore;
     ++frames;
   }
@@ -160,14 +142,15 @@ void BM_EnergyBalanceFrame(benchmark::State& state) {
   House house;
   house.engine.Run(65.0, kFrameMicros);
   MeasuredEnergyManagement& em = *house.em;
-  const std::size_t before = allocations;
+  const std::size_t before = bench::Allocations();
   std::size_t frames = 0;
   for (auto _ : state) {
     em.Frame();
     ++frames;
   }
-  if (allocations != before) state.SkipWithError("the balance allocated during a frame");
-  state.counters["allocs/frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+  if (bench::Allocations() != before) state.SkipWithError("the balance allocated during a frame");
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EnergyBalanceFrame);
 
@@ -181,10 +164,10 @@ void BM_EnergyHourStep(benchmark::State& state) {
     state.PauseTiming();
     while (!house.NextFrameChangesTheHour()) house.engine.Step(kFrameMicros);
     house.engine.log().Clear();
-    const std::size_t before = allocations;
+    const std::size_t before = bench::Allocations();
     state.ResumeTiming();
     house.engine.Step(kFrameMicros);
-    allocated += allocations - before;
+    allocated += bench::Allocations() - before;
     ++steps;
   }
   state.counters["allocs/step"] =

@@ -9,7 +9,12 @@ Scene& Attachment::scene() const { return object_->scene(); }
 Engine& Attachment::engine() const { return object_->scene().engine(); }
 
 bool Attachment::IsActiveAndEnabled() const {
-  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
+  if (!enabled_ || destroyRequested_) return false;
+  // One walk up the chain: every object active and none of them to be destroyed.
+  for (const SceneObject* o = object_; o != nullptr; o = o->parent()) {
+    if (!o->activeSelf() || o->destroyRequested()) return false;
+  }
+  return true;
 }
 
 void Attachment::SetEnabled(bool enabled) {

@@ -72,9 +72,9 @@ struct PhysicsBody {
   size_t index = 0;                // in PhysicsWorld::bodies_
   size_t dynamicIndex = SIZE_MAX;  // in PhysicsWorld::dynamic_, when the step moves it
   SceneObject* object = nullptr;
-  Handle<Collider> collider;  // missing for a bare rigid body
-  Handle<RigidBody> driver;   // the rigid body that gives it mass, when it carries one
-  std::uint64_t order = 0;    // creation order of the collider
+  Collider* collider = nullptr;  // null for a bare rigid body; a collider leaves the world before it is freed
+  Handle<RigidBody> driver;      // the rigid body that gives it mass, when it carries one
+  std::uint64_t order = 0;       // creation order of the collider
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> bt;
   // What was pushed last, to notice changes.
@@ -99,7 +99,7 @@ namespace {
 
 bool Interacts(const PhysicsBody& a, const PhysicsBody& b) {
   if (a.object == b.object) return false;
-  if (a.collider.Missing() || b.collider.Missing()) return false;
+  if (a.collider == nullptr || b.collider == nullptr) return false;
   if ((a.group & b.mask) == 0 || (b.group & a.mask) == 0) return false;
   // Fixed solid colliders never meet each other: nothing would happen.
   return a.trigger || b.trigger || a.dynamic() || b.dynamic();
@@ -144,7 +144,6 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
   for (auto& b : bodies_) {
     if (b->inWorld) lib_->world.removeRigidBody(b->bt.get());
-    if (Collider* c = b->collider.Get()) c->body_ = nullptr;
     if (RigidBody* r = b->driver.Get(); r != nullptr && r->body_ == b.get()) r->body_ = nullptr;
   }
   bodies_.clear();
@@ -198,7 +197,7 @@ btTransform BodyTransform(const SceneObject::WorldPose& pose, const glm::vec3& c
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const PhysicsBody& b) {
-  if (b.collider.Missing()) return std::make_unique<btSphereShape>(0.01f);  // a bare body meets nothing
+  if (b.collider == nullptr) return std::make_unique<btSphereShape>(0.01f);  // a bare body meets nothing
   const glm::vec3 s = glm::abs(b.scale);
   if (b.kind == Collider::Shape::Sphere) {
     return std::make_unique<btSphereShape>(std::max(b.radius * std::max({s.x, s.y, s.z}), 1e-6f));
@@ -215,8 +214,8 @@ void TakeSettings(PhysicsBody& b, const Collider* c, const RigidBody* driver, co
   b.scale = scale;
   if (c != nullptr) {
     b.kind = c->shape();
-    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) b.size = box->size;
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) b.radius = sphere->radius;
+    if (b.kind == Collider::Shape::Box) b.size = static_cast<const BoxCollider*>(c)->size;
+    if (b.kind == Collider::Shape::Sphere) b.radius = static_cast<const SphereCollider*>(c)->radius;
     b.center = c->center;
     b.trigger = c->isTrigger;
     b.group = c->collisionGroup;
@@ -228,19 +227,17 @@ void TakeSettings(PhysicsBody& b, const Collider* c, const RigidBody* driver, co
 }
 
 bool SettingsChanged(const PhysicsBody& b) {
-  const RigidBody* d = b.driver.Get();
-  if (const Collider* c = b.collider.Get()) {
+  if (const Collider* c = b.collider) {
     if (c->center != b.center || c->isTrigger != b.trigger || c->collisionGroup != b.group ||
         c->collisionMask != b.mask) {
       return true;
     }
-    if (const auto* box = dynamic_cast<const BoxCollider*>(c); box != nullptr && box->size != b.size)
-      return true;
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c);
-        sphere != nullptr && sphere->radius != b.radius) {
+    if (b.kind == Collider::Shape::Box ? static_cast<const BoxCollider*>(c)->size != b.size
+                                       : static_cast<const SphereCollider*>(c)->radius != b.radius) {
       return true;
     }
   }
+  const RigidBody* d = b.driver.Get();
   if (d == nullptr) return false;
   return d->isKinematic != b.kinematic || d->freezeRotation != b.freezeRotation ||
          (!b.kinematic && d->mass != b.mass);
@@ -254,7 +251,7 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   b.inWorld = false;
   b.driver = driver;
   const SceneObject::WorldPose pose = b.object->worldPose();
-  TakeSettings(b, b.collider.Get(), driver, pose.scale);
+  TakeSettings(b, b.collider, driver, pose.scale);
   const bool dynamic = !b.kinematic && b.mass > 0.0f;
 
   std::unique_ptr<btCollisionShape> shape = MakeShape(b);
@@ -274,7 +271,7 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (b.trigger || b.collider.Missing()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (b.trigger || b.collider == nullptr) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   bt.setCollisionFlags(flags);
   bt.setFlags(BT_DISABLE_WORLD_GRAVITY);
   bt.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
@@ -411,9 +408,9 @@ void PhysicsWorld::CollectContacts() {
     for (int p = 0; p < m->getNumContacts() && !touching; ++p) {
       touching = m->getContactPoint(p).getDistance() <= kTouchTolerance;
     }
-    if (!touching || a->collider.Missing() || b->collider.Missing()) continue;
+    if (!touching || a->collider == nullptr || b->collider == nullptr) continue;
     if (a->order > b->order) std::swap(a, b);
-    now_.push_back({a->order, b->order, a->collider.Get(), b->collider.Get()});
+    now_.push_back({a->order, b->order, a->collider, b->collider});
   }
   std::sort(now_.begin(), now_.end(),
             [](const Touch& x, const Touch& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });

@@ -35,6 +35,7 @@ RoutineId Routines::Start(Script& owner, Routine routine) {
   e.handle = h;
   e.owner = &owner;
   entries_.push_back(e);
+  ids_.push_back(id);
   Step(id);
   return id;
 }
@@ -94,43 +95,57 @@ void Routines::SuspendFor(RoutineId id, std::int64_t micros) {
   e->resumeAtMicros = engine_.timeMicros() + std::max<std::int64_t>(micros, 0);
   e->waitFrame = engine_.frameCount();
   e->waitOrder = nextWaitOrder_++;
+  timers_.push_back({e->resumeAtMicros, e->waitOrder, id});
+  std::push_heap(timers_.begin(), timers_.end(), Later);
 }
 
 void Routines::SuspendFrame(RoutineId id) { SuspendFor(id, 0); }
 
 void Routines::ResumeReady() {
-  std::vector<Ready>& ready = ready_;
-  assert(ready.empty() && "ResumeReady runs once per frame and never inside a routine step");
-  for (const auto& e : entries_) {
-    if (e.waiting && !e.stopped && !e.owner.Missing() && e.waitFrame < engine_.frameCount() &&
-        e.resumeAtMicros <= engine_.timeMicros()) {
-      ready.push_back({e.waitOrder, e.id});
+  assert(ready_.empty() && "ResumeReady runs once per frame and never inside a routine step");
+  // Only waits that are due are taken off the timer heap; a wait begun in this frame is never due in it.
+  while (!timers_.empty() && timers_.front().resumeAtMicros <= engine_.timeMicros()) {
+    std::pop_heap(timers_.begin(), timers_.end(), Later);
+    const Timer t = timers_.back();
+    timers_.pop_back();
+    const Entry* e = Find(t.id);
+    if (e == nullptr || e->stopped || !e->waiting || e->waitOrder != t.order || e->owner.Missing()) continue;
+    if (e->waitFrame >= engine_.frameCount()) {
+      deferred_.push_back(t);
+      continue;
     }
+    ready_.push_back({t.order, t.id});
   }
-  std::sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) { return a.order < b.order; });
-  for (const auto& r : ready) {
+  for (const Timer& t : deferred_) {
+    timers_.push_back(t);
+    std::push_heap(timers_.begin(), timers_.end(), Later);
+  }
+  deferred_.clear();
+  std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.order < b.order; });
+  for (const auto& r : ready_) {
     const Entry* e = Find(r.id);
     // Skip what an earlier step in this pass stopped or rescheduled.
     if (e == nullptr || e->stopped || !e->waiting || e->waitOrder != r.order) continue;
     Step(r.id);
   }
-  ready.clear();
+  ready_.clear();
 }
 
 Routines::Entry* Routines::Find(RoutineId id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, RoutineId v) { return e.id < v; });
-  return it != entries_.end() && it->id == id ? &*it : nullptr;
+  // Searched in the dense id list: a few cache lines, however many routines run.
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  return it != ids_.end() && *it == id ? &entries_[static_cast<size_t>(it - ids_.begin())] : nullptr;
 }
 
 const Routines::Entry* Routines::Find(RoutineId id) const { return const_cast<Routines*>(this)->Find(id); }
 
 void Routines::Erase(RoutineId id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, RoutineId v) { return e.id < v; });
-  if (it == entries_.end() || it->id != id) return;
-  Routine::Handle h = it->handle;
-  entries_.erase(it);
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end() || *it != id) return;
+  const auto at = it - ids_.begin();
+  Routine::Handle h = entries_[static_cast<size_t>(at)].handle;
+  entries_.erase(entries_.begin() + at);
+  ids_.erase(it);
   h.destroy();
 }
 

@@ -60,10 +60,23 @@ class Routines {
     std::uint64_t order;
     RoutineId id;
   };
+  // A wait on the timer heap; it is stale once its routine ended or waits again.
+  struct Timer {
+    std::int64_t resumeAtMicros;
+    std::uint64_t order;
+    RoutineId id;
+  };
+  // Heap order: the earliest due on top, then the earliest begun.
+  static bool Later(const Timer& a, const Timer& b) {
+    return a.resumeAtMicros != b.resumeAtMicros ? a.resumeAtMicros > b.resumeAtMicros : a.order > b.order;
+  }
 
   Engine& engine_;
   std::vector<Entry> entries_;  // in start order
+  std::vector<RoutineId> ids_;  // entries_[i].id, ascending
   std::vector<Ready> ready_;    // kept between passes so that resuming allocates nothing once warm
+  std::vector<Timer> timers_;   // waits by due time: a frame touches only the routines that are due
+  std::vector<Timer> deferred_;
   RoutineId nextId_ = 1;
   std::uint64_t nextWaitOrder_ = 1;
 };

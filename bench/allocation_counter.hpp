@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+namespace bench {
+
+// Heap allocations through the global operator new since the program started.
+std::size_t Allocations();
+
+}  // namespace bench

@@ -1,0 +1,200 @@
+// The cost of a whole frame of a busy scene of N objects, at 72 frames per second: each object has a
+// frame-updating script with a routine waiting in a loop and a collider, every fourth collider is a trigger,
+// every fourth object a grabbable panel, one anchor stands per eight objects, every eighth object swings into
+// its trigger neighbour, the avatar holds a panel and a timeline loops. Reports the frame time and the heap
+// allocations per steady frame (the global operator new and the collision library's allocator hook). At the
+// end a summary holds the figures against the targets: at most 4.5 times the frame per 4x objects, no
+// allocation in a steady frame, the N = 256 frame under 70 us.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "allocation_counter.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/script.hpp"
+#include "engine/timeline.hpp"
+#include "vr/avatar.hpp"
+#include "vr/controller_input.hpp"
+#include "vr/grab_manager.hpp"
+#include "vr/grabbable.hpp"
+#include "vr/grabber.hpp"
+
+namespace {
+
+constexpr std::int64_t kFrameMicros = 13889;  // 72 frames per second
+constexpr float kSpacing = 0.5f;              // between neighbours in a row, metres
+constexpr int kRow = 32;
+
+// Frame work on every object; a swinging one moves towards the trigger before it and back.
+class Busy final : public engine::Script {
+ public:
+  glm::vec3 home{0.0f};
+  float swing = 0.0f;  // metres along -x; 0: stays put
+  float phase = 0.0f;
+  int wakes = 0;
+  static inline int contacts = 0;
+
+ protected:
+  void OnTriggerContact(engine::Collider&) override { ++contacts; }
+  void OnStart() override { StartRoutine(Loop()); }
+  void OnFrame() override {
+    phase += FrameTime();
+    if (swing != 0.0f)
+      object().SetPosition(home - glm::vec3(swing * (0.5f + 0.5f * std::sin(3.0f * phase)), 0, 0));
+  }
+
+ private:
+  engine::Routine Loop() {
+    for (;;) {
+      ++wakes;
+      co_await engine::Wait(0.25);
+    }
+  }
+};
+
+struct BusyScene {
+  engine::Engine engine;
+  engine::Handle<vr::Grabber> rightHand;
+  engine::Handle<vr::Grabbable> heldPanel;
+  int signals = 0;
+
+  explicit BusyScene(int n) {
+    Busy::contacts = 0;
+    engine.RegisterScene(0, [this, n](engine::Scene& scene) {
+      BuildAvatar(scene);
+      BuildObjects(scene, n);
+      BuildTimeline(scene);
+    });
+    engine.LoadSceneNow(0);
+    engine.Step(kFrameMicros);
+    rightHand->object().SetPosition(heldPanel->object().position());
+    rightHand->RequestGrab(heldPanel.Get());
+    engine.Run(5.0, kFrameMicros);  // every swing has met its trigger; pools are warm
+  }
+
+  void BuildAvatar(engine::Scene& scene) {
+    engine::SceneObject& root = scene.CreateObject("Avatar");
+    auto& avatar = root.Add<vr::LocalAvatar>();
+    root.Add<vr::AvatarController>();
+    root.Add<vr::ControllerInput>();
+    root.Add<vr::GrabManager>();
+    engine::SceneObject& head = scene.CreateObject("Head", &root);
+    head.SetTag("MainCamera");
+    head.SetLocalPosition({0, 1.6f, 0});
+    head.Add<engine::Camera>();
+    avatar.head = &head;
+    for (vr::HandSide side : {vr::HandSide::Left, vr::HandSide::Right}) {
+      engine::SceneObject& hand = scene.CreateObject("Hand", &root);
+      hand.SetLocalPosition({side == vr::HandSide::Left ? -0.4f : 0.4f, 1.0f, -0.2f});
+      auto& grabber = hand.Add<vr::Grabber>(side);
+      engine::SceneObject& tip = scene.CreateObject("FingerTip", &hand);
+      tip.SetLocalPosition({0, 0, 0.1f});
+      auto& sphere = tip.Add<engine::SphereCollider>();
+      sphere.radius = 0.01f;
+      sphere.isTrigger = true;
+      tip.Add<vr::FingerTip>().grabber = &grabber;
+      (side == vr::HandSide::Left ? avatar.leftHand : avatar.rightHand) = &hand;
+      if (side == vr::HandSide::Right) rightHand = &grabber;
+    }
+  }
+
+  void BuildObjects(engine::Scene& scene, int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::SceneObject& o = scene.CreateObject("Object " + std::to_string(i));
+      const glm::vec3 at{static_cast<float>(i % kRow) * kSpacing, 1.0f, 2.0f + static_cast<float>(i / kRow)};
+      o.SetLocalPosition(at);
+      auto& busy = o.Add<Busy>();
+      busy.home = at;
+      if (i % 8 == 1) busy.swing = 0.3f;  // reaches the trigger box of object i - 1
+      if (i % 4 == 0) {
+        auto& box = o.Add<engine::BoxCollider>();
+        box.size = glm::vec3(0.3f);
+        box.isTrigger = true;
+      } else {
+        o.Add<engine::SphereCollider>().radius = 0.1f;
+      }
+      if (i % 4 == 1) {
+        auto& panel = o.Add<vr::Grabbable>();
+        panel.placementTag = "Panel";
+        if (i == 1) heldPanel = &panel;
+      }
+      if (i % 8 == 0) {
+        engine::SceneObject& anchor = scene.CreateObject("Anchor " + std::to_string(i / 8));
+        anchor.SetLocalPosition(at + glm::vec3(0, 2, 0));
+        anchor.Add<vr::PlacementAnchor>().compatibleTags = {"Panel"};
+      }
+    }
+  }
+
+  void BuildTimeline(engine::Scene& scene) {
+    auto& timeline = scene.CreateObject("Timeline").Add<engine::TimelinePlayer>();
+    timeline.duration = 10.0;
+    timeline.endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop;
+    for (int s = 0; s < 10; ++s) timeline.AddSignal(s + 0.5, [this] { ++signals; });
+    timeline.Play();
+  }
+};
+
+struct Figures {
+  double frameMicros = 0;
+  double allocsPerFrame = 0;
+};
+std::map<int, Figures> figures;
+
+// Prints the figures against the targets once every size has run.
+struct Summary {
+  ~Summary() {
+    if (figures.empty()) return;
+    std::printf(
+        "\nBusy scene frame, targets: <= 4.5x per 4x objects, 0 allocations per steady frame, "
+        "N = 256 under 70 us\n");
+    std::printf("%6s %12s %8s %14s %s\n", "N", "frame us", "growth", "allocs/frame", "met");
+    const Figures* previous = nullptr;
+    for (const auto& [n, f] : figures) {
+      const double growth = previous != nullptr ? f.frameMicros / previous->frameMicros : 0.0;
+      const bool met = (previous == nullptr || growth <= 4.5) && f.allocsPerFrame == 0.0 &&
+                       (n != 256 || f.frameMicros < 70.0);
+      std::printf("%6d %12.1f %8s %14.2f %s\n", n, f.frameMicros,
+                  previous != nullptr ? (std::to_string(growth).substr(0, 4) + "x").c_str() : "-",
+                  f.allocsPerFrame, met ? "yes" : "NO");
+      previous = &f;
+    }
+  }
+} summary;
+
+void BM_BusySceneFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BusyScene scene(n);
+  if (!scene.heldPanel->IsHeld()) state.SkipWithError("the avatar holds no panel");
+  if (Busy::contacts == 0 || scene.signals == 0)
+    state.SkipWithError("no swing met its trigger, or no signal fired");
+  std::size_t frames = 0;
+  std::size_t allocated = 0;
+  std::uint64_t libraryAllocated = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const std::size_t before = bench::Allocations();
+    const std::uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocations();
+    const auto start = std::chrono::steady_clock::now();
+    scene.engine.Step(kFrameMicros);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    allocated += bench::Allocations() - before;
+    libraryAllocated += engine::PhysicsWorld::libraryAllocations() - libraryBefore;
+    ++frames;
+  }
+  const auto perFrame = [&](double v) { return frames > 0 ? v / static_cast<double>(frames) : 0.0; };
+  state.counters["allocs/frame"] = perFrame(static_cast<double>(allocated));
+  state.counters["physics allocs/frame"] = perFrame(static_cast<double>(libraryAllocated));
+  state.counters["contacts"] = Busy::contacts;
+  figures[n] = {perFrame(seconds) * 1e6, perFrame(static_cast<double>(allocated + libraryAllocated))};
+}
+BENCHMARK(BM_BusySceneFrame)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
