@@ -90,3 +90,30 @@ TEST(FrameOrder, PhysicsRunsAsManyFixedStepsAsTheAccumulatedTimeHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameOrder, OddFrameTimesRunOneFixedStepPerWholeStepOfPlayTime) {
+  // Over 100 frames the steps are the whole 20 ms steps in the time played, with nothing lost or doubled.
+  struct Case {
+    std::int64_t frameMicros;
+    long expectedSteps;
+  };
+  const Case cases[] = {
+      {13889, 69},   // 72 Hz: 1.3889 s
+      {11111, 55},   // 90 Hz: 1.1111 s
+      {33333, 166},  // 30 Hz: 3.3333 s
+      {19999, 99},   // just short of a step: the 100th step is 0.0001 s away
+      {20001, 100},  // just over: never two steps in one frame
+      {7000, 35},
+  };
+  for (const Case c : cases) {
+    std::vector<std::string> log;
+    testing_support::TestEngine t([&](engine::Scene& s) { s.CreateObject("r").Add<Recorder>(log, "r"); });
+    t.Frames(100, c.frameMicros);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:PhysicsStep"), c.expectedSteps)
+        << "frames of " << c.frameMicros << " us";
+  }
+}
+
+}  // namespace
