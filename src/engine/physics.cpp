@@ -91,6 +91,8 @@ struct PhysicsBody {
   std::uint64_t poseStamp = 0;
   std::uint64_t rebindPass = 0;
   bool inWorld = false;
+  bool fixed = false;  // a solid collider code never moved: static in the world, off its per-body walks
+  bool moved = false;  // code moved it once: kinematic from then on
 
   bool dynamic() const { return dynamicIndex != SIZE_MAX; }
 };
@@ -270,7 +272,12 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   int flags = bt.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.fixed = !dynamic && !b.trigger && b.collider != nullptr && driver == nullptr && !b.moved;
+  if (b.fixed) {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  } else if (!dynamic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
   if (b.trigger || b.collider == nullptr) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   bt.setCollisionFlags(flags);
   bt.setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -290,8 +297,9 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
     RemoveDynamic(b);
   }
   world.addRigidBody(&bt, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  bt.activate(true);
+  bt.activate(true);  // a fixed body too, for one step: it meets what sleeps around it
   b.inWorld = true;
+  if (b.fixed) settle_.emplace_back(b.collider);
 }
 
 void PhysicsWorld::RemoveDynamic(PhysicsBody& b) {
@@ -353,7 +361,8 @@ void PhysicsWorld::PushChanges() {
     const std::uint64_t stamp = b.object->poseStampInHierarchy();
     if (stamp == b.poseStamp) continue;
     const SceneObject::WorldPose pose = b.object->worldPose();
-    if (pose.scale != b.scale) {
+    if (pose.scale != b.scale || b.fixed) {
+      b.moved = true;
       MarkForRebind(*b.object);
       continue;
     }
@@ -429,6 +438,12 @@ void PhysicsWorld::Step(float dt) {
   PushChanges();
   PushMotion(dt);
   lib_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+  for (const auto& h : settle_) {
+    if (Collider* c = h.Get(); c != nullptr && c->body_ != nullptr && c->body_->fixed) {
+      c->body_->bt->setActivationState(ISLAND_SLEEPING);
+    }
+  }
+  settle_.clear();
   ReadBack();
   CollectContacts();
 }

@@ -155,7 +155,8 @@ class PhysicsWorld {
   std::vector<PhysicsBody*> dynamic_;                 // bodies the step moves
   std::vector<Handle<SceneObject>> rebind_;           // objects whose colliders or body changed
   std::uint64_t rebindPass_ = 0;
-  std::vector<Touch> now_;  // kept buffers: steady steps allocate nothing
+  std::vector<Handle<Collider>> settle_;  // fixed bodies added since the last step, put to sleep after it
+  std::vector<Touch> now_;                // kept buffers: steady steps allocate nothing
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted pairs of the last step
   std::vector<Contact> fresh_;
 };

@@ -132,8 +132,12 @@ void Routines::ResumeReady() {
 }
 
 Routines::Entry* Routines::Find(RoutineId id) {
-  // Searched in the dense id list: a few cache lines, however many routines run.
-  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (ids_.empty() || id < ids_.front()) return nullptr;
+  // Ids ascend from the first: with no routine ended since, the id's offset is its index.
+  const auto guess = static_cast<size_t>(id - ids_.front());
+  if (guess < ids_.size() && ids_[guess] == id) return &entries_[guess];
+  const auto it = std::lower_bound(
+      ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(std::min(guess + 1, ids_.size())), id);
   return it != ids_.end() && *it == id ? &entries_[static_cast<size_t>(it - ids_.begin())] : nullptr;
 }
 
