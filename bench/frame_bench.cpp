@@ -22,9 +22,11 @@
 #include "engine/timeline.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
+#include "vr/finger_tip.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace {
 
