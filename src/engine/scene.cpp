@@ -319,6 +319,7 @@ void Scene::RunLateFrames() {
 }
 
 void Scene::FlushDestroys() {
+  retiredLists_.clear();  // views live within a frame
   if (pendingObjectDestroys_.empty() && pendingAttachmentDestroys_.empty()) return;  // the usual frame
   // Destroys requested by OnDestroy callbacks are carried out in the same flush.
   while (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) {

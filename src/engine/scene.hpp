@@ -34,8 +34,8 @@ struct ObjectTemplate {
 enum class Stage { AvatarUpdate, Timeline };
 
 // A view of the scene's cached list of every T, in creation order, leaving out attachments whose destroy is
-// pending. It allocates nothing. It stays valid until attachments are added to or freed from the scene: a
-// loop that may add attachments of type T takes a copy first (ToVector).
+// pending. It allocates nothing. It walks the list as it was when the view was made, until the end of the
+// frame: attachments added meanwhile join later lookups (the list is rebuilt apart, the old one is kept).
 template <class T>
 class TypedView {
  public:
@@ -183,7 +183,7 @@ class Scene {
 
   struct TypedCache {
     std::uint64_t version = 0;
-    std::vector<Attachment*> items;  // valid until attachmentsVersion_ changes
+    std::vector<Attachment*> items;  // rebuilt when attachmentsVersion_ changes
   };
 
   struct StageEntry {
@@ -200,6 +200,8 @@ class Scene {
   std::vector<Handle<Attachment>> attachments_;  // creation order
   std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes
   mutable std::map<std::type_index, TypedCache> typedCaches_;
+  mutable std::vector<std::vector<Attachment*>>
+      retiredLists_;  // lists views may still walk, kept to frame end
   // Scripts in creation order, one list per walk; a script leaves a list once it proves to lack the callback.
   std::vector<Handle<Script>> frameScripts_, lateFrameScripts_, physicsScripts_;
   std::vector<Handle<Script>> pendingStarts_;  // created, not started yet
@@ -217,7 +219,8 @@ const std::vector<Attachment*>& Scene::Typed() const {
   // Rebuilt only when attachments were added or removed since the last lookup of this type.
   TypedCache& cache = typedCaches_[std::type_index(typeid(T))];
   if (cache.version != attachmentsVersion_) {
-    cache.items.clear();
+    // A view made earlier in the frame may still walk the old list: keep it until the frame ends.
+    if (!cache.items.empty()) retiredLists_.push_back(std::exchange(cache.items, {}));
     for (const auto& h : attachments_) {
       if (Attachment* a = h.Get(); a != nullptr && dynamic_cast<T*>(a) != nullptr) cache.items.push_back(a);
     }

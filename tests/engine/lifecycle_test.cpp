@@ -267,3 +267,26 @@ TEST(Lookup, ActiveDescendantLookupsSkipInactiveObjectsButFindDisabledAttachment
 }
 
 }  // namespace
+
+namespace {
+
+struct Marker final : engine::Attachment {};
+
+TEST(Lookups, ALoopOverAllOfATypeWalksTheListAsItBeganWhileItsBodyAddsMore) {
+  testing_support::TestEngine t([](engine::Scene& s) {
+    for (int i = 0; i < 3; ++i) s.CreateObject("m").Add<Marker>();
+  });
+  engine::Scene& scene = t.scene();
+  int visited = 0;
+  for (Marker* m : scene.FindAll<Marker>()) {
+    ++visited;
+    m->object().Add<Marker>();                      // the cached list must be rebuilt...
+    EXPECT_GE(scene.FindAll<Marker>().size(), 4u);  // ...and is, while this loop still walks the old one
+  }
+  EXPECT_EQ(visited, 3);
+  EXPECT_EQ(scene.FindAll<Marker>().size(), 6u);
+  t.Frame();
+  EXPECT_EQ(scene.FindAll<Marker>().size(), 6u);
+}
+
+}  // namespace
