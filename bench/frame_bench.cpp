@@ -13,20 +13,14 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.hpp"
-#include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/script.hpp"
 #include "engine/timeline.hpp"
-#include "vr/avatar.hpp"
-#include "vr/controller_input.hpp"
-#include "vr/finger_tip.hpp"
-#include "vr/grab_manager.hpp"
-#include "vr/grabbable.hpp"
-#include "vr/grabber.hpp"
-#include "vr/placement_anchor.hpp"
+#include "scenes/builders.hpp"
 
 namespace {
 
@@ -63,55 +57,40 @@ class Busy final : public engine::Script {
 
 struct BusyScene {
   engine::Engine engine;
-  engine::Handle<vr::Grabber> rightHand;
+  scenes::AvatarRig rig;
   engine::Handle<vr::Grabbable> heldPanel;
   int signals = 0;
 
   explicit BusyScene(int n) {
     Busy::contacts = 0;
     engine.RegisterScene(0, [this, n](engine::Scene& scene) {
-      BuildAvatar(scene);
+      rig = scenes::BuildAvatarRig(scene);
       BuildObjects(scene, n);
-      BuildTimeline(scene);
+      std::vector<scenes::SignalDef> table;
+      for (int s = 0; s < 10; ++s) table.push_back({s + 0.5, [this] { ++signals; }});
+      scenes::BuildTimeline(
+          scene,
+          {.duration = 10.0, .endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop, .signals = table})
+          ->Play();
     });
     engine.LoadSceneNow(0);
     engine.Step(kFrameMicros);
-    rightHand->object().SetPosition(heldPanel->object().position());
-    rightHand->RequestGrab(heldPanel.Get());
+    vr::Grabber& hand = *rig.grabbers[static_cast<size_t>(vr::HandSide::Right)];
+    hand.object().SetPosition(heldPanel->object().position());
+    hand.RequestGrab(heldPanel.Get());
     engine.Run(5.0, kFrameMicros);  // every swing has met its trigger; pools are warm
   }
 
-  void BuildAvatar(engine::Scene& scene) {
-    engine::SceneObject& root = scene.CreateObject("Avatar");
-    auto& avatar = root.Add<vr::LocalAvatar>();
-    root.Add<vr::AvatarController>();
-    root.Add<vr::ControllerInput>();
-    root.Add<vr::GrabManager>();
-    engine::SceneObject& head = scene.CreateObject("Head", &root);
-    head.SetTag("MainCamera");
-    head.SetLocalPosition({0, 1.6f, 0});
-    head.Add<engine::Camera>();
-    avatar.head = &head;
-    for (vr::HandSide side : {vr::HandSide::Left, vr::HandSide::Right}) {
-      engine::SceneObject& hand = scene.CreateObject("Hand", &root);
-      hand.SetLocalPosition({side == vr::HandSide::Left ? -0.4f : 0.4f, 1.0f, -0.2f});
-      auto& grabber = hand.Add<vr::Grabber>(side);
-      engine::SceneObject& tip = scene.CreateObject("FingerTip", &hand);
-      tip.SetLocalPosition({0, 0, 0.1f});
-      auto& sphere = tip.Add<engine::SphereCollider>();
-      sphere.radius = 0.01f;
-      sphere.isTrigger = true;
-      tip.Add<vr::FingerTip>().grabber = &grabber;
-      (side == vr::HandSide::Left ? avatar.leftHand : avatar.rightHand) = &hand;
-      if (side == vr::HandSide::Right) rightHand = &grabber;
-    }
-  }
-
   void BuildObjects(engine::Scene& scene, int n) {
+    std::vector<scenes::AnchorDef> anchors;
     for (int i = 0; i < n; ++i) {
-      engine::SceneObject& o = scene.CreateObject("Object " + std::to_string(i));
+      const std::string name = "Object " + std::to_string(i);
       const glm::vec3 at{static_cast<float>(i % kRow) * kSpacing, 1.0f, 2.0f + static_cast<float>(i / kRow)};
-      o.SetLocalPosition(at);
+      engine::SceneObject& o =
+          i % 4 == 1
+              ? *scenes::BuildGrabbable(scene, {.name = name, .position = at, .placementTag = "Panel"}).object
+              : scenes::BuildObject(scene, {.name = name, .position = at});
+      if (i == 1) heldPanel = o.Get<vr::Grabbable>();
       auto& busy = o.Add<Busy>();
       busy.home = at;
       if (i % 8 == 1) busy.swing = 0.3f;  // reaches the trigger box of object i - 1
@@ -122,25 +101,10 @@ struct BusyScene {
       } else {
         o.Add<engine::SphereCollider>().radius = 0.1f;
       }
-      if (i % 4 == 1) {
-        auto& panel = o.Add<vr::Grabbable>();
-        panel.placementTag = "Panel";
-        if (i == 1) heldPanel = &panel;
-      }
-      if (i % 8 == 0) {
-        engine::SceneObject& anchor = scene.CreateObject("Anchor " + std::to_string(i / 8));
-        anchor.SetLocalPosition(at + glm::vec3(0, 2, 0));
-        anchor.Add<vr::PlacementAnchor>().compatibleTags = {"Panel"};
-      }
+      if (i % 8 == 0)
+        anchors.push_back({.tag = "Roof", .position = at + glm::vec3(0, 2, 0), .compatibleTags = {"Panel"}});
     }
-  }
-
-  void BuildTimeline(engine::Scene& scene) {
-    auto& timeline = scene.CreateObject("Timeline").Add<engine::TimelinePlayer>();
-    timeline.duration = 10.0;
-    timeline.endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop;
-    for (int s = 0; s < 10; ++s) timeline.AddSignal(s + 0.5, [this] { ++signals; });
-    timeline.Play();
+    scenes::BuildAnchors(scene, anchors);
   }
 };
 
