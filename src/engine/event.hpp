@@ -51,9 +51,16 @@ class Event {
     std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
   }
   void Raise(Args... args) const {
+    RaiseWhile([] { return true; }, args...);
+  }
+  // The same, ending the raise before the next listener once `stands()` is false: a listener has undone
+  // what the event reports, so the later ones do not hear of it.
+  template <class Stands>
+  void RaiseWhile(const Stands& stands, Args... args) const {
     if (listeners_.empty()) return;
     const auto snapshot = listeners_;
     for (const auto& e : snapshot) {
+      if (!stands()) return;
       if (e.Live()) e.fn(args...);
     }
   }

@@ -90,16 +90,25 @@ void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* ancho
                         const std::vector<Grabber*>& lettingGo) {
   GrabEvent e{&g, anchor, grabber, {}};
   for (Grabber* h : lettingGo) e.lettingGo.emplace_back(h);
-  SignalOf(kind).Raise(*this, e);
-  Grabbable* own = e.grabbable.Get();
-  const Grabbable::OwnEvent* ownEvent = own != nullptr ? own->OwnEventOf(kind) : nullptr;
-  if (ownEvent == nullptr) return;
-  // The object hears only what still stands after the manager's handlers: one of them may have undone it.
-  const bool held = grabber != nullptr && Holds(*grabber, *own);
-  const bool stands = kind == GrabEventKind::Grabbed    ? held
-                      : kind == GrabEventKind::Released ? !held
-                                                        : own->anchor_.Get() == anchor;
-  if (stands) ownEvent->Raise(*own, e);
+  // A handler may undo a grab, a release or a placement (by disabling the grabber, say): the listeners after
+  // it, and the object, hear only what still stands. A removal stands whatever its handlers do.
+  const auto stands = [&] {
+    const bool held = grabber != nullptr && Holds(*grabber, g);
+    switch (kind) {
+      case GrabEventKind::Grabbed:
+        return held;
+      case GrabEventKind::Released:
+        return !held;
+      case GrabEventKind::Placed:
+        return g.anchor_.Get() == anchor;
+      case GrabEventKind::Removing:
+      case GrabEventKind::Removed:
+        break;
+    }
+    return true;
+  };
+  SignalOf(kind).RaiseWhile(stands, *this, e);
+  if (const Grabbable::OwnEvent* ownEvent = g.OwnEventOf(kind)) ownEvent->RaiseWhile(stands, g, e);
 }
 
 void GrabManager::RaiseReleased(Grabbable& g, Grabber& grabber) {

@@ -22,8 +22,9 @@ class PlacementAnchor;
 // Event orders: taking from an anchor raises removing, grabbed, removed; letting go near an enabled, empty,
 // compatible anchor places the object there and raises only placed; any other let-go raises released; a pass
 // from hand to hand raises released (old hand) then grabbed; a second hand on a two-handed object raises a
-// second grabbed. A handler that undoes a grab from an anchor (by disabling the grabber) leaves removed
-// raised without the hand. Disabling a holding grabber or the manager itself releases, with events.
+// second grabbed. A handler that undoes a grab, a release or a placement ends that event's raise: the later
+// listeners do not hear it. A grab from an anchor undone so still raises removed, without the hand.
+// Disabling a holding grabber or the manager itself releases, with events.
 class GrabManager final : public engine::Attachment {
  public:
   using GrabEventSignal = engine::Event<GrabManager&, const GrabEvent&>;

@@ -268,6 +268,28 @@ TEST_F(GrabbableObjectCounterTest,
   EXPECT_EQ(counter->grabbedObjectsCounter, 0);
 }
 
+TEST_F(GrabbableObjectCounterTest, AGrabUndoneByAGrabbedHandlerHeardBeforeTheCounterLeavesNoEmptyHandListed) {
+  for (const bool fromAnchor : {false, true}) {
+    SCOPED_TRACE(fromAnchor ? "from an anchor" : "a free object");
+    ResetInteraction();
+    LoadCounterScene();
+    if (fromAnchor) {
+      ASSERT_TRUE(rig.grabManager->PlaceOnAnchor(*a, *handAnchor));
+    }
+    vr::Grabber& right = *rig.grabbers[1];
+    rig.grabManager->objectGrabbed.Subscribe(
+        [&right](vr::GrabManager&, const vr::GrabEvent&) { right.SetEnabled(false); });
+    counter->SetEnabled(false);  // subscribes again behind the undoing handler
+    counter->SetEnabled(true);
+    Grab(HandSide::Right, *a);
+    EXPECT_FALSE(a->IsHeld());
+    EXPECT_EQ(Names(GrabbableObjectCounter::grabbedObjects), "");
+    EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
+    EXPECT_EQ(counter->grabbedObjectsCounter, 0);
+    EXPECT_EQ(engine.scene().Validate(), "");
+  }
+}
+
 TEST_F(GrabbableObjectCounterTest, AHoldingGrabberDisabledByAnyPathLetsGoAndTheBookkeepingHearsOfIt) {
   struct Case {
     const char* path;
