@@ -3,6 +3,7 @@
 // Building functions for the pieces that recur in the scenes. Each takes a definition struct whose fields
 // all have defaults (fill the ones that differ with designated initialisers) and returns handles to what
 // the caller wires next. Tables of definitions are walked by the plural functions.
+// Call them from a scene's builder or a template's build: there nothing wakes before its fields are set.
 
 #include <array>
 #include <functional>
