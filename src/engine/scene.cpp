@@ -121,6 +121,7 @@ SceneObject* Scene::Find(const std::string& name) const {
 SceneObject* Scene::FindPath(std::string_view path) const {
   const size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
+  if (first.empty()) return nullptr;  // as for every later step
   for (const auto& r : roots_) {
     if (r->name() != first) continue;
     return slash == std::string_view::npos ? r.get() : r->FindPath(path.substr(slash + 1));

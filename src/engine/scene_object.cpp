@@ -55,10 +55,14 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
 }
 
 SceneObject* SceneObject::FindPath(std::string_view path) const {
+  // Every step names a child, the last one too: an empty step ("Lamp 3/", "a//b", "") finds nothing, also
+  // where an object has no name.
   const SceneObject* o = this;
-  while (o != nullptr && !path.empty()) {
+  for (bool last = false; o != nullptr && !last;) {
     const size_t slash = path.find('/');
+    last = slash == std::string_view::npos;
     const std::string_view step = path.substr(0, slash);
+    if (step.empty()) return nullptr;
     const SceneObject* next = nullptr;
     for (const auto& c : o->children_) {
       if (c->name_ == step) {
@@ -67,7 +71,7 @@ SceneObject* SceneObject::FindPath(std::string_view path) const {
       }
     }
     o = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (!last) path = path.substr(slash + 1);
   }
   return const_cast<SceneObject*>(o);
 }

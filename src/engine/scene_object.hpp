@@ -45,7 +45,8 @@ class SceneObject final : public Tracked {
   }
   // Finds a direct child by name, or nullptr.
   SceneObject* FindChild(const std::string& name) const;
-  // Follows a path of child names ("Lamp 3/Light"), taking the first child of each name, or nullptr.
+  // Follows a path of child names ("Lamp 3/Light"), taking the first child of each name, or nullptr (also
+  // for an empty step: "Lamp 3/").
   SceneObject* FindPath(std::string_view path) const;
   // Moves the object under `parent` (nullptr: a root), keeping its world pose when `keepWorldPose`.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);

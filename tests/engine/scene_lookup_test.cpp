@@ -14,7 +14,9 @@ TEST(SceneLookup, APathFollowsNamesFromTheRootsThroughInactiveObjects) {
     lamp.SetActive(false);
     s.CreateObject("Light", &lamp).SetTag("first");
     s.CreateObject("Light", &lamp).SetTag("second");
-    s.CreateObject("Light");  // a root of the same name
+    s.CreateObject("Light");                  // a root of the same name
+    s.CreateObject("", &s.CreateObject(""));  // unnamed objects are never a step of a path
+    s.CreateObject("", &house);
   });
   engine::Scene& s = t.scene();
   struct Case {
@@ -24,7 +26,8 @@ TEST(SceneLookup, APathFollowsNamesFromTheRootsThroughInactiveObjects) {
   for (const Case c :
        {Case{"House", "House"}, Case{"House/Lamp 3", "Lamp 3"}, Case{"House/Lamp 3/Light", "Light"},
         Case{"Light", "Light"}, Case{"House/Light", nullptr}, Case{"House/Lamp 3/Light/More", nullptr},
-        Case{"Lamp 3", nullptr}, Case{"", nullptr}, Case{"House//Lamp 3", nullptr}}) {
+        Case{"Lamp 3", nullptr}, Case{"", nullptr}, Case{"House//Lamp 3", nullptr}, Case{"House/", nullptr},
+        Case{"House/Lamp 3/", nullptr}, Case{"/", nullptr}, Case{"/House", nullptr}}) {
     SceneObject* found = s.FindPath(c.path);
     if (c.expectedName == nullptr) {
       EXPECT_EQ(found, nullptr) << c.path;
