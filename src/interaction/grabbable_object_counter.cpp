@@ -33,6 +33,7 @@ void SetHandFlag(const engine::Handle<vr::Grabber>& grabber, bool value) {
 }  // namespace
 
 void GrabbableObjectCounter::ClearProcessWideValues() {
+  ++clears_;
   grabbedObjects.clear();
   placedObjects.clear();
   grabbingRight = false;
@@ -40,12 +41,13 @@ void GrabbableObjectCounter::ClearProcessWideValues() {
 }
 
 void GrabbableObjectCounter::OnCreate() {
-  scene().RegisterCheck(*this, [this] { return inStep_ ? BookkeepingProblem() : std::string(); });
+  scene().RegisterCheck(*this, [this] { return Checked() ? BookkeepingProblem() : std::string(); });
 }
 
 void GrabbableObjectCounter::OnEnable() {
+  inStep_ = false;  // grabs made while it did not listen may be missing: see Checked
+  clearsSeen_ = clears_;
   vr::GrabManager* manager = vr::GrabManager::Of(scene());
-  inStep_ = manager != nullptr && BookkeepingProblem().empty();
   if (manager == nullptr) return;
   manager->objectGrabbed.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Grabbed);
   manager->objectReleased.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Released);
@@ -91,7 +93,8 @@ std::string GrabbableObjectCounter::BookkeepingProblem() const {
     const auto holders = g->Holders();
     const auto flagged =
         std::count_if(holders.begin(), holders.end(), [](const vr::Grabber* h) { return HandFlag(h->side); });
-    if (listed > flagged) {
+    // One entry per grab: as many entries as flagged hands hold the object, no more and no fewer.
+    if (listed != flagged) {
       return fmt::format(
           "GrabbableObjectCounter: '{}' is listed {} time(s) as grabbed but held by {} flagged hand(s)",
           g->object().name(), listed, flagged);
@@ -112,6 +115,24 @@ std::string GrabbableObjectCounter::BookkeepingProblem() const {
     }
   }
   return {};
+}
+
+// Grabs the lists never heard of cannot be put right by later events (an entry is taken out by object, not
+// by hand), so checking starts only from a moment the lists mirror the hands; events keep them so.
+bool GrabbableObjectCounter::Checked() {
+  if (clearsSeen_ != clears_) {
+    clearsSeen_ = clears_;
+    inStep_ = false;
+  }
+  if (!inStep_) inStep_ = MirrorsTheHands();
+  return inStep_;
+}
+
+bool GrabbableObjectCounter::MirrorsTheHands() const {
+  if (!BookkeepingProblem().empty()) return false;
+  const auto grabbers = scene().FindAll<vr::Grabber>();
+  return std::none_of(grabbers.begin(), grabbers.end(),
+                      [](const vr::Grabber* h) { return h->held() != nullptr && !HandFlag(h->side); });
 }
 
 // The lists are process-wide and the counter is not: an entry appended before this instance listened can

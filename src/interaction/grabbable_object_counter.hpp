@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ class GrabbableObjectCounter final : public engine::Script {
 
   // The bookkeeping's invariant: every listed grab is held by a hand that is flagged, and every flagged hand
   // holds a listed grab. The problem found, empty when it holds. The scene's validation runs it (every frame
-  // in debug builds) while this instance listens, if the lists were in step when it began to.
+  // in debug builds) while this instance listens, from a moment on when the lists mirror the hands exactly:
+  // grabs it never heard (before it listened, or in lists cleared during a grab) make it wait until they do.
   std::string BookkeepingProblem() const;
 
  protected:
@@ -51,8 +53,12 @@ class GrabbableObjectCounter final : public engine::Script {
   void GrabManager_Placed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void Uncount();
+  bool Checked();
+  bool MirrorsTheHands() const;
 
-  bool inStep_ = false;  // the lists agreed with the hands when this instance began to listen
+  static inline std::uint64_t clears_ = 0;  // ClearProcessWideValues calls so far
+  bool inStep_ = false;                     // the lists have mirrored the hands since then
+  std::uint64_t clearsSeen_ = 0;
 };
 
 }  // namespace interaction

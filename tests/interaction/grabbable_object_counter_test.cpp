@@ -358,6 +358,51 @@ TEST_F(GrabbableObjectCounterTest,
   EXPECT_EQ(engine.scene().Validate(), "");
 }
 
+TEST_F(GrabbableObjectCounterTest, TheBookkeepingCheckNamesATwoHandedGrabListedOnceForTwoFlaggedHands) {
+  LoadCounterScene();
+  Grab(HandSide::Right, *b);
+  Grab(HandSide::Left, *b);
+  ASSERT_EQ(engine.scene().Validate(), "");
+  GrabbableObjectCounter::grabbedObjects.pop_back();
+  EXPECT_EQ(engine.scene().Validate(),
+            "GrabbableObjectCounter: 'B' is listed 1 time(s) as grabbed but held by 2 flagged hand(s)");
+  GrabbableObjectCounter::grabbedObjects.push_back(b);
+}
+
+// Grabs the bookkeeping never heard leave lists that no later event can put right; the check waits until
+// they agree with the hands again.
+TEST_F(GrabbableObjectCounterTest, TheBookkeepingCheckWaitsAfterGrabsItNeverHeardUntilTheHandsAreEmpty) {
+  struct Case {
+    const char* missed;
+    std::function<void()> miss;
+  };
+  const Case cases[] = {
+      {"the lists cleared during a grab", [] { GrabbableObjectCounter::ClearProcessWideValues(); }},
+      {"a grab while no counter listened",
+       [this] {
+         counter->SetEnabled(false);
+         LetGo(HandSide::Right);
+         Grab(HandSide::Right, *b);
+         counter->SetEnabled(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missed);
+    ResetInteraction();
+    LoadCounterScene();
+    Grab(HandSide::Right, *b);
+    c.miss();
+    Grab(HandSide::Left, *b);  // heard: listed once, for the left hand
+    LetGo(HandSide::Right);    // heard: takes that one entry out
+    EXPECT_EQ(engine.scene().Validate(), "");
+    LetGo(HandSide::Left);
+    Grab(HandSide::Left, *a);  // the hands were empty: checked again from here
+    GrabbableObjectCounter::grabbingLeft = false;
+    EXPECT_NE(engine.scene().Validate(), "");
+    GrabbableObjectCounter::grabbingLeft = true;
+  }
+}
+
 TEST_F(GrabbableObjectCounterTest, ACounterThatMissedAReleaseWhileDisabledIsNotCheckedOnceItListensAgain) {
   LoadCounterScene();
   Grab(HandSide::Right, *a);
