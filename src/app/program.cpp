@@ -125,6 +125,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
   }
+  // A run shorter than one frame would play nothing and still report success.
+  if (options.maxSeconds * options.fps < 1.0) {
+    error = fmt::format("--max-seconds {} is shorter than one frame at {} frames per second",
+                        options.maxSeconds, options.fps);
+    return false;
+  }
   return true;
 }
 

@@ -65,7 +65,7 @@ TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
   };
   const std::vector<Case> cases = {
       {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600"}, 1, 0u, 3600.0},
-      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "1e-6"}, 1000, 4294967295u, 1e-6},
+      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "0.001"}, 1000, 4294967295u, 0.001},
       {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0},  // the last one counts
   };
   for (const auto& c : cases) {
@@ -108,6 +108,10 @@ TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
        "--max-seconds takes a number above 0 and at most 3600, not '3600.001'"},
       {{"play", "--max-seconds", "1e15"},
        "--max-seconds takes a number above 0 and at most 3600, not '1e15'"},
+      {{"play", "--max-seconds", "1e-300"},
+       "--max-seconds 1e-300 is shorter than one frame at 72 frames per second"},
+      {{"play", "--fps", "1", "--max-seconds", "0.5"},
+       "--max-seconds 0.5 is shorter than one frame at 1 frames per second"},
       {{"play", "--max-seconds", "1e300"},
        "--max-seconds takes a number above 0 and at most 3600, not '1e300'"},
       {{"play", "--max-seconds", "1e400"},
@@ -166,7 +170,7 @@ TEST(Program, APlayEndsWithTheLastWholeFrameWithinItsPlayTime) {
   const std::vector<Case> cases = {
       {{"play", "--max-seconds", "0.29", "--fps", "100"}, "Played 0.29 s in 29 frames\n"},
       {{"play", "--max-seconds", "1.01", "--fps", "1"}, "Played 1 s in 1 frames\n"},
-      {{"play", "--max-seconds", "0.01", "--fps", "72"}, "Played 0 s in 0 frames\n"},
+      {{"play", "--max-seconds", "0.02", "--fps", "72"}, "Played 0.013888 s in 1 frames\n"},
       {{"play", "--max-seconds", "1", "--fps", "7"}, "Played 1 s in 7 frames\n"},
   };
   for (const auto& c : cases) {
