@@ -233,19 +233,24 @@ EnergyManagement::HouseLight* EnergyManagement::Lamp(int lightIndex, const char*
 void EnergyManagement::LightActive(int lightIndex) {
   HouseLight* lamp = Lamp(lightIndex, "LightActive");
   if (lamp == nullptr) return;
-  // The load follows the lamp's state: a lamp that is already on adds nothing.
-  if (!lamp->active) currentUsageLight += usageLight;
   lamp->active = true;
+  currentUsageLight = static_cast<float>(LampsOn()) * usageLight;
   SetLamp(*lamp, true, Need(componentActive, "componentActive"));
 }
 
 void EnergyManagement::LightInactive(int lightIndex) {
   HouseLight* lamp = Lamp(lightIndex, "LightInactive");
   if (lamp == nullptr) return;
-  // The load follows the lamp's state: a lamp that is already off takes nothing away.
-  if (lamp->active) currentUsageLight = currentUsageLight < 0.1f ? 0.0f : currentUsageLight - usageLight;
   lamp->active = false;
+  currentUsageLight = static_cast<float>(LampsOn()) * usageLight;
   SetLamp(*lamp, false, Need(lightIdle, "lightIdle"));
+}
+
+// The lamp load is counted, not added up and taken away again: with every lamp off it is exactly 0, so
+// rounding leaves no grid import behind.
+int EnergyManagement::LampsOn() const {
+  return static_cast<int>(
+      std::count_if(lights.begin(), lights.end(), [](const HouseLight& l) { return l.active; }));
 }
 
 // The light source, the body material and the glass emission. The material list is copied and assigned

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
@@ -63,39 +62,37 @@ void EnergyManagement::StepOnHourChange(const engine::TimelinePlayer& timeline) 
 }
 
 void EnergyManagement::SolarProduction() {
-  const auto nN = static_cast<float>(modulesNorth.size());
-  const auto nE = static_cast<float>(modulesEast.size());
-  const auto nW = static_cast<float>(modulesWest.size());
-  const auto nS = static_cast<float>(modulesSouth.size());
-  engine::DevLog& log = engine().log();
+  // The first day part set wins.
   if (morning) {
-    productionEast = produceSolar * nE;
-    productionNorth = (produceSolar * 0.2f) * nN;
-    productionSouth = (produceSolar * 0.33f) * nS;
-    productionMorning = productionSouth + (productionEast + productionNorth);
-    production = productionMorning;
-    log.Info("PRODUCTION MORNING = " + Culture::Default(productionMorning));
+    ProduceIn(DayPart::Morning, productionMorning);
+    engine().log().Info("PRODUCTION MORNING = " + Culture::Default(productionMorning));
   } else if (midday) {
-    productionSouth = produceSolar * nS;
-    productionMidday = productionSouth;
-    production = productionMidday;
-    log.Info("PRODUCTION MIDDAY = " + Culture::Default(productionMidday));
+    ProduceIn(DayPart::Midday, productionMidday);
+    engine().log().Info("PRODUCTION MIDDAY = " + Culture::Default(productionMidday));
   } else if (afternoon) {
-    productionWest = produceSolar * nW;
-    productionNorth = (produceSolar * 0.2f) * nN;
-    productionSouth = (produceSolar * 0.33f) * nS;
-    productionAfternoon = productionSouth + (productionNorth + productionWest);
-    production = productionAfternoon;
-    log.Info("PRODUCTION AFTERNOON = " + Culture::Default(productionAfternoon));
+    ProduceIn(DayPart::Afternoon, productionAfternoon);
+    engine().log().Info("PRODUCTION AFTERNOON = " + Culture::Default(productionAfternoon));
   } else if (earlyMorning || night) {
     // `production` stays: Night and the reset set it to 0.
-    productionNorth = 0.0f;
-    productionEast = 0.0f;
-    productionWest = 0.0f;
-    productionSouth = 0.0f;
-    log.Info("No current power production");
+    for (size_t side = 0; side < kRoofSides.size(); ++side) SideProduction(side) = 0.0f;
+    engine().log().Info("No current power production");
   }
   ProductionBar();
+}
+
+// Each side that yields in `part` gets (produceSolar x factor) x its panel count; the others keep their last
+// share. The shares are summed North, East, West, South, in single precision.
+void EnergyManagement::ProduceIn(DayPart part, float& partProduction) {
+  float sum = 0.0f;
+  for (size_t side = 0; side < kRoofSides.size(); ++side) {
+    const float factor = kRoofSides[side].Yield(part);
+    if (!(factor > 0.0f)) continue;
+    float& share = SideProduction(side);
+    share = (produceSolar * factor) * static_cast<float>(Modules(side).size());
+    sum = sum + share;
+  }
+  partProduction = sum;
+  production = sum;
 }
 
 void EnergyManagement::EnergyHandlingFixed() {
@@ -145,28 +142,30 @@ void EnergyManagement::ExcessHandling() {
 
 // --- panel registry
 
-EnergyManagement::ObjectList* EnergyManagement::RoofSide(const std::string& anchorTag) {
-  if (anchorTag == "SolarNorth") return &modulesNorth;
-  if (anchorTag == "SolarEast") return &modulesEast;
-  if (anchorTag == "SolarWest") return &modulesWest;
-  if (anchorTag == "SolarSouth") return &modulesSouth;
-  return nullptr;
+EnergyManagement::ObjectList& EnergyManagement::Modules(size_t side) {
+  static constexpr ObjectList EnergyManagement::*kModules[] = {
+      &EnergyManagement::modulesNorth, &EnergyManagement::modulesEast, &EnergyManagement::modulesWest,
+      &EnergyManagement::modulesSouth};
+  return this->*kModules[side];
 }
 
-// The non-zero cells of the yield table.
-bool EnergyManagement::SideProducesNow(const ObjectList& side) const {
-  if (&side == &modulesNorth) return morning || afternoon;
-  if (&side == &modulesEast) return morning;
-  if (&side == &modulesWest) return afternoon;
-  return morning || midday || afternoon;
+float& EnergyManagement::SideProduction(size_t side) {
+  static constexpr float EnergyManagement::*kShares[] = {
+      &EnergyManagement::productionNorth, &EnergyManagement::productionEast,
+      &EnergyManagement::productionWest, &EnergyManagement::productionSouth};
+  return this->*kShares[side];
+}
+
+bool EnergyManagement::SideProducesNow(size_t side) const {
+  return kRoofSides[side].ProducesIn(morning, midday, afternoon);
 }
 
 void EnergyManagement::GrabManager_Placed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
   vr::PlacementAnchor* anchor = e.anchor.Get();
   vr::Grabbable* panel = e.grabbable.Get();
   if (anchor == nullptr || panel == nullptr) return;
-  if (ObjectList* side = RoofSide(anchor->tag())) {
-    side->emplace_back(&panel->object());
+  if (const auto side = RoofSideIndex(anchor->tag())) {
+    Modules(*side).emplace_back(&panel->object());
     placedModulesTotal.emplace_back(panel);
     if (SideProducesNow(*side)) ActivateSingleObjectParticles(&panel->object(), true);
     placedModules += 1.0f;
@@ -190,10 +189,11 @@ void EnergyManagement::GrabManager_Removed(vr::GrabManager& /*sender*/, const vr
   vr::PlacementAnchor* anchor = e.anchor.Get();
   vr::Grabbable* panel = e.grabbable.Get();
   if (anchor == nullptr || panel == nullptr) return;
-  ObjectList* side = RoofSide(anchor->tag());
-  if (side == nullptr) return;
+  const auto sideIndex = RoofSideIndex(anchor->tag());
+  if (!sideIndex) return;
+  ObjectList& side = Modules(*sideIndex);
   const engine::Handle<engine::SceneObject> object(&panel->object());
-  if (auto it = std::find(side->begin(), side->end(), object); it != side->end()) side->erase(it);
+  if (auto it = std::find(side.begin(), side.end(), object); it != side.end()) side.erase(it);
   const engine::Handle<vr::Grabbable> grabbable(panel);
   if (auto it = std::find(placedModulesTotal.begin(), placedModulesTotal.end(), grabbable);
       it != placedModulesTotal.end()) {
@@ -292,16 +292,9 @@ void EnergyManagement::ResetSimulation() {
 // --- missing references
 
 engine::Material* EnergyManagement::Need(engine::Material* material, const char* field) {
-  if (material == nullptr) ReportMissing(field);
-  return material;
+  return missing_.Need(engine().log(), material, field);
 }
 
-void EnergyManagement::ReportMissing(const char* field) {
-  const bool reported = std::any_of(reportedMissing_.begin(), reportedMissing_.end(),
-                                    [field](const char* f) { return std::strcmp(f, field) == 0; });
-  if (reported) return;
-  reportedMissing_.push_back(field);
-  engine().log().Error(std::string("EnergyManagement: ") + field + " is not set");
-}
+void EnergyManagement::ReportMissing(const char* field) { missing_.Report(engine().log(), field); }
 
 }  // namespace energy

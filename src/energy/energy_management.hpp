@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "energy/line_controller.hpp"
+#include "energy/missing_references.hpp"
+#include "energy/roof_sides.hpp"
 #include "engine/animator.hpp"
 #include "engine/handle.hpp"
 #include "engine/material.hpp"
@@ -98,6 +100,8 @@ class EnergyManagement : public engine::Script {
 
   // Back to the process start: no panel listed, no day part set.
   static void ResetForTests();
+  // The panel list of a roof side, by its index in kRoofSides.
+  ObjectList& Modules(size_t side);
 
   // --- day parts (timeline signals)
   void Morning();
@@ -136,12 +140,14 @@ class EnergyManagement : public engine::Script {
   // --- balance
   void StepOnHourChange(const engine::TimelinePlayer& timeline);
   void SolarProduction();
+  void ProduceIn(DayPart part, float& partProduction);
   void EnergyHandlingFixed();
   void ExcessHandling();
   void GrabManager_Placed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
-  ObjectList* RoofSide(const std::string& anchorTag);
-  bool SideProducesNow(const ObjectList& side) const;
+  // The production share of a roof side, by its index in kRoofSides.
+  float& SideProduction(size_t side);
+  bool SideProducesNow(size_t side) const;
   void ShowParentOf(const engine::Handle<engine::TextLabel>& label, const char* field);
 
   // --- displays
@@ -171,6 +177,7 @@ class EnergyManagement : public engine::Script {
   T* Need(const engine::Handle<T>& handle, const char* field);
   engine::Material* Need(engine::Material* material, const char* field);
   void ReportMissing(const char* field);
+  int LampsOn() const;
 
   // Loads of this hour (kWh); the loading pole's is what the car took in the previous step.
   float currentUsageTV = 0.0f;
@@ -204,14 +211,12 @@ class EnergyManagement : public engine::Script {
   // the value or the culture changed.
   float productionTextValue_ = 0.0f;
   char productionTextSeparator_ = '\0';
-  std::vector<const char*> reportedMissing_;
+  MissingReferences missing_{"EnergyManagement"};
 };
 
 template <class T>
 T* EnergyManagement::Need(const engine::Handle<T>& handle, const char* field) {
-  T* target = handle.Get();
-  if (target == nullptr) ReportMissing(field);
-  return target;
+  return missing_.Need(engine().log(), handle, field);
 }
 
 }  // namespace energy

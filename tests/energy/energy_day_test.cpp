@@ -31,9 +31,8 @@ struct DayModel {
   std::vector<std::string> log;
 
   void Lamp(int i, bool on) {
-    if (on && !lampOn[i]) light += kLight;
-    if (!on && lampOn[i]) light = light < 0.1f ? 0.0f : light - kLight;
     lampOn[i] = on;
+    light = static_cast<float>(std::count(std::begin(lampOn), std::end(lampOn), true)) * kLight;
   }
 
   void Step() {

@@ -297,15 +297,32 @@ using L = LampOp;
 INSTANTIATE_TEST_SUITE_P(
     EnergyDisplays, LampLoad,
     ::testing::Values(
-        // Mended: a lamp that is already on or off leaves the load alone.
+        // Mended: the load is the count of lamps on times the load per lamp, so a lamp that is already on
+        // or off leaves it alone, and all lamps off is exactly 0 whatever the load per lamp.
         LampLoadCase{"OnTwiceThenOffIsOff", {{L::On, 2}, {L::On, 2}, {L::Off, 2}}, 0.0f},
+        LampLoadCase{"TwoLampsOnAndOffAgainIsExactlyZero",
+                     {{L::SetUsage, 0.27f}, {L::On, 0}, {L::On, 1}, {L::Off, 0}, {L::Off, 1}},
+                     0.0f},
+        LampLoadCase{"OneLampLeftOnIsExactlyOneLoad",
+                     {{L::SetUsage, 0.27f}, {L::On, 0}, {L::On, 1}, {L::On, 2}, {L::Off, 0}, {L::Off, 2}},
+                     0.27f},
         LampLoadCase{"OffTwiceTakesOneLoad", {{L::On, 0}, {L::On, 1}, {L::Off, 1}, {L::Off, 1}}, 0.3f},
         LampLoadCase{"OffWhileOffIsNothing", {{L::On, 0}, {L::Off, 3}}, 0.3f},
-        LampLoadCase{"ThreeLampsAddUp", {{L::On, 0}, {L::On, 1}, {L::On, 2}}, 0.3f + 0.3f + 0.3f},
+        LampLoadCase{"ThreeLampsAreThreeLoads", {{L::On, 0}, {L::On, 1}, {L::On, 2}}, 3.0f * 0.3f},
         LampLoadCase{"BelowATenthGoesToZero",
                      {{L::SetUsage, 0.05f}, {L::On, 0}, {L::SetUsage, 0.3f}, {L::Off, 0}},
                      0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnergyDisplays, LampsSwitchedOnAndOffAgainLeaveNoGridImportWithAnEmptyBattery) {
+  LoadDay();
+  Em().usageLight = 0.27f;
+  for (int i : {0, 1, 2}) Em().LightActive(i);
+  for (int i : {0, 1, 2}) Em().LightInactive(i);
+  PlayHours(1);
+  EXPECT_EQ(Em().usage, 0.0f);
+  EXPECT_FALSE(Em().outsideConnectionActiveIn);
+}
 
 TEST_F(EnergyDisplays, ALampIndexOutOfRangeOnlyWritesAnErrorLine) {
   LoadDay();

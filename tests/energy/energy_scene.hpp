@@ -16,6 +16,7 @@
 #include "energy/line_controller.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
+#include "line_wiring.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
@@ -52,11 +53,13 @@ class EnergyScene : public ::testing::Test {
   void SetUp() override {
     story::StoryFlags::ResetForTests();
     EnergyManagement::ResetForTests();
+    energy::LineController::ResetForTests();
     engine::Culture::ResetForTests();
   }
   void TearDown() override {
     story::StoryFlags::ResetForTests();
     EnergyManagement::ResetForTests();
+    energy::LineController::ResetForTests();
     engine::Culture::ResetForTests();
   }
 
@@ -154,6 +157,7 @@ class EnergyScene : public ::testing::Test {
         scene, house, {.duration = options_.dayDuration, .endBehaviour = options_.dayEnd, .cycle = false});
     em_ = house.energy;
     lines_ = house.lines;
+    if (options_.displays) WireLines(scene, *lines_, *em_, scene.AddMaterial("Line"));
     day_ = day.timeline;
     for (int i = 0; i < options_.panels; ++i) {
       panels_.push_back(scenes::BuildGrabbable(scene, {.name = "Panel " + std::to_string(i),
