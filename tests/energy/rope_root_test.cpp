@@ -1,0 +1,183 @@
+#include "energy/rope_root.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "energy/distance_joint_3d.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/rotation.hpp"
+
+namespace {
+
+using energy::DistanceJoint3D;
+using energy::RopeRoot;
+using engine::SceneObject;
+
+class Rope : public ::testing::Test {
+ protected:
+  void SetUp() override { RopeRoot::ResetForTests(); }
+  void TearDown() override { RopeRoot::ResetForTests(); }
+
+  // A rope root at `rootPosition` with bones made by `bones` under it; the RopeRoot is added last.
+  void Load(const glm::vec3& rootPosition, std::function<void(engine::Scene&, SceneObject&)> bones,
+            std::function<void(RopeRoot&)> tune = {}) {
+    engine.RegisterScene(0, [=, this](engine::Scene& scene) {
+      SceneObject& root = scene.CreateObject("Root");
+      root.SetLocalPosition(rootPosition);
+      bones(scene, root);
+      rope = &root.Add<RopeRoot>();
+      if (tune) tune(*rope);
+    });
+    engine.LoadSceneNow(0);
+  }
+  // A chain of `count` bones under `parent`, each `step` from the one before (local positions).
+  static void Chain(engine::Scene& scene, SceneObject& parent, int count, const glm::vec3& step,
+                    const std::string& prefix = "b") {
+    SceneObject* at = &parent;
+    for (int i = 1; i <= count; ++i) {
+      at = &scene.CreateObject(prefix + std::to_string(i), at);
+      at->SetLocalPosition(step);
+    }
+  }
+  std::vector<std::string> NodeNames() const {
+    std::vector<std::string> names;
+    for (const auto& h : rope->CopySource) names.push_back(h->name());
+    return names;
+  }
+  // Bones come before their nodes: the rope's root was made before the container.
+  SceneObject& Bone(const std::string& name) { return *engine.scene().Find(name); }
+  void Seconds(double s) { engine.Run(s, 20000); }
+
+  engine::Engine engine;
+  engine::Handle<RopeRoot> rope;
+};
+
+TEST_F(Rope, AChainMakesOneNodePerBoneJoinedToItsParentBoneAtTheirDistance) {
+  Load(
+      {0, 2, 0},
+      [](engine::Scene& s, SceneObject& root) {
+        Chain(s, root, 3, {0.25f, 0, 0});
+      },
+      [](RopeRoot& r) {
+        r.RigidbodyMass = 0.3f;
+        r.ColliderRadius = 0.02f;
+        r.JointSpring = 0.2f;
+        r.JointDamper = 4.0f;
+      });
+  EXPECT_THAT(NodeNames(), ::testing::ElementsAre("b1", "b2", "b3"));
+  SceneObject* container = RopeRoot::RigidBodyContainer.Get();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->name(), "RopeRigidbodyContainer");
+  EXPECT_EQ(container->parent(), nullptr);
+
+  const char* parents[] = {"Root", "b1", "b2"};
+  for (size_t i = 0; i < 3; ++i) {
+    SceneObject& node = *rope->CopySource[i];
+    EXPECT_EQ(node.parent(), container);
+    EXPECT_EQ(node.position(), glm::vec3(0.0f));  // pulled into place by the first physics step
+    EXPECT_EQ(rope->CopyDestination[i]->name(), node.name());
+    const auto* body = node.Get<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->useGravity && body->freezeRotation && !body->isKinematic);
+    EXPECT_EQ(body->mass, 0.3f);
+    const auto* sphere = node.Get<engine::SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->radius, 0.02f);
+    EXPECT_EQ(sphere->center, glm::vec3(0.0f));
+    EXPECT_EQ(sphere->collisionMask & (RopeRoot::kNodeGroup | RopeRoot::kCableGroup), 0u);
+    EXPECT_NE(sphere->collisionGroup & RopeRoot::kNodeGroup, 0u);
+    const auto* joint = node.Get<DistanceJoint3D>();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->ConnectedRigidbody->name(), parents[i]);
+    EXPECT_FALSE(joint->DetermineDistanceOnStart);
+    EXPECT_EQ(joint->Distance, 0.25f);
+    EXPECT_EQ(joint->Spring, 0.2f);
+    EXPECT_EQ(joint->Damper, 4.0f);
+    EXPECT_EQ(joint->Rigidbody.Get(), body);
+  }
+}
+
+TEST_F(Rope, ABranchingSkeletonIsWalkedDepthFirst) {
+  Load({0, 2, 0}, [](engine::Scene& s, SceneObject& root) {
+    SceneObject& a = s.CreateObject("a", &root);
+    Chain(s, a, 2, {0, -0.1f, 0}, "a");
+    s.CreateObject("a-side", &a);
+    SceneObject& b = s.CreateObject("b", &root);
+    Chain(s, b, 1, {0, -0.1f, 0}, "b");
+  });
+  EXPECT_THAT(NodeNames(), ::testing::ElementsAre("a", "a1", "a2", "a-side", "b", "b1"));
+}
+
+TEST_F(Rope, TheFirstStepPutsEachNodeAtItsDistanceOnTheSideFacingTheOrigin) {
+  Load({0, 2, 0}, [](engine::Scene& s, SceneObject& root) { Chain(s, root, 1, {0.5f, 0, 0}); });
+  engine.Step(20000);
+  const glm::vec3 node = rope->CopySource[0]->position();
+  // One physics step: placed at (0, 1.5, 0) below the root, then moved by its own velocity for one step.
+  EXPECT_NEAR(node.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(node.y, 1.5f, 0.01f);
+}
+
+TEST_F(Rope, ARopeSettlesHangingDownAndFollowsItsRootWhenItMoves) {
+  Load({0, 2, 0}, [](engine::Scene& s, SceneObject& root) { Chain(s, root, 4, {0.2f, 0, 0}); });
+  Seconds(8.0);
+  const char* bones[] = {"b1", "b2", "b3", "b4"};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 p = Bone(bones[i]).position();
+    EXPECT_NEAR(p.x, 0.0f, 0.02f) << bones[i];
+    EXPECT_NEAR(p.y, 2.0f - 0.2f * static_cast<float>(i + 1), 0.02f) << bones[i];
+  }
+  engine.scene().Find("Root")->SetLocalPosition({1.0f, 2.5f, -0.5f});
+  Seconds(8.0);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 p = Bone(bones[i]).position();
+    EXPECT_NEAR(p.x, 1.0f, 0.02f) << bones[i];
+    EXPECT_NEAR(p.y, 2.5f - 0.2f * static_cast<float>(i + 1), 0.02f) << bones[i];
+    EXPECT_NEAR(p.z, -0.5f, 0.02f) << bones[i];
+  }
+}
+
+TEST_F(Rope, BonesTakeTheNodePoseWithTheOffsets) {
+  const glm::quat turn = engine::EulerRotation({0, 90, 0});
+  Load(
+      {0, 2, 0},
+      [](engine::Scene& s, SceneObject& root) {
+        Chain(s, root, 1, {0, -1, 0});
+      },
+      [](RopeRoot& r) {
+        r.PositionOffset = {0, 0, 0.5f};
+        r.RotationOffset = {0, 90, 0};
+      });
+  SceneObject& node = *rope->CopySource[0];
+  node.SetRotation(engine::EulerRotation({30, 0, 0}));
+  engine.Step(20000);
+  SceneObject& bone = Bone("b1");
+  EXPECT_NEAR(glm::distance(bone.position(), node.position() + glm::vec3(0, 0, 0.5f)), 0.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(bone.rotation(), node.rotation() * turn)), 1.0f, 1e-5f);
+}
+
+TEST_F(Rope, RopesShareOneContainerUntilItsSceneIsGone) {
+  engine.RegisterScene(0, [](engine::Scene& scene) {
+    for (const char* name : {"Rope A", "Rope B"}) {
+      SceneObject& root = scene.CreateObject(name);
+      scene.CreateObject("bone", &root).SetLocalPosition({0, -0.1f, 0});
+      root.Add<RopeRoot>();
+    }
+  });
+  engine.LoadSceneNow(0);
+  SceneObject* container = RopeRoot::RigidBodyContainer.Get();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->childCount(), 2u);
+  engine.LoadSceneNow(0);
+  ASSERT_NE(RopeRoot::RigidBodyContainer.Get(), nullptr);
+  EXPECT_EQ(RopeRoot::RigidBodyContainer->childCount(), 2u);
+  size_t containers = 0;
+  for (const auto& r : engine.scene().roots()) containers += r->name() == "RopeRigidbodyContainer" ? 1 : 0;
+  EXPECT_EQ(containers, 1u);
+}
+
+}  // namespace
