@@ -6,26 +6,13 @@ namespace energy {
 
 void CableVisibility::OnEnable() {
   component = object().Get<vr::Grabbable>();
-  for (engine::RigidBody* body : object().GetAllInActive<engine::RigidBody>())
+  for (engine::RigidBody* body : object().FindAllActiveInChildren<engine::RigidBody>())
     cableRigidbodys.emplace_back(body);
   vr::Grabbable* cable = Need(component, "component");
   if (cable == nullptr) return;
-  subscribed_ = cable;
-  grabbedListener_ = cable->grabbed.Subscribe(
-      [this](vr::Grabbable& sender, const vr::GrabEvent& e) { GrabbableObject_Grabbed(sender, e); });
-  releasedListener_ = cable->released.Subscribe(
-      [this](vr::Grabbable& sender, const vr::GrabEvent& e) { GrabbableObject_Released(sender, e); });
-  placedListener_ = cable->placed.Subscribe(
-      [this](vr::Grabbable& sender, const vr::GrabEvent& e) { GrabbableObject_Placed(sender, e); });
-}
-
-void CableVisibility::OnDisable() {
-  if (vr::Grabbable* cable = subscribed_.Get()) {
-    cable->grabbed.Unsubscribe(grabbedListener_);
-    cable->released.Unsubscribe(releasedListener_);
-    cable->placed.Unsubscribe(placedListener_);
-  }
-  subscribed_.Reset();
+  cable->grabbed.Subscribe(*this, &CableVisibility::GrabbableObject_Grabbed);
+  cable->released.Subscribe(*this, &CableVisibility::GrabbableObject_Released);
+  cable->placed.Subscribe(*this, &CableVisibility::GrabbableObject_Placed);
 }
 
 engine::SceneObject* CableVisibility::HandNearMarker(const vr::Grabbable& cable) {

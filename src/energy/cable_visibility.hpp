@@ -4,7 +4,6 @@
 
 #include "energy/missing_references.hpp"
 #include "engine/engine.hpp"
-#include "engine/event.hpp"
 #include "engine/handle.hpp"
 #include "engine/physics.hpp"
 #include "engine/renderer.hpp"
@@ -29,7 +28,6 @@ class CableVisibility : public engine::Script {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void GrabbableObject_Grabbed(vr::Grabbable& sender, const vr::GrabEvent& e);
@@ -43,11 +41,6 @@ class CableVisibility : public engine::Script {
   }
 
   MissingReferences missing_{"CableVisibility"};
-
-  engine::Handle<vr::Grabbable> subscribed_;
-  engine::ListenerId grabbedListener_ = 0;
-  engine::ListenerId releasedListener_ = 0;
-  engine::ListenerId placedListener_ = 0;
 };
 
 }  // namespace energy

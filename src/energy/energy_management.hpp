@@ -216,7 +216,9 @@ class EnergyManagement : public engine::Script {
 
 template <class T>
 T* EnergyManagement::Need(const engine::Handle<T>& handle, const char* field) {
-  return missing_.Need(engine().log(), handle, field);
+  T* target = handle.Get();
+  if (target == nullptr) ReportMissing(field);
+  return target;
 }
 
 }  // namespace energy

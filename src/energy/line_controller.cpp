@@ -8,6 +8,7 @@
 #include "story/story_flags.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace energy {
 
@@ -118,20 +119,8 @@ engine::Handle<engine::LineRenderer> LineController::LineOn(const engine::Handle
 }
 
 void LineController::OnEnable() {
-  vr::GrabManager* manager = vr::GrabManager::Of(scene());
-  if (manager == nullptr) {
-    engine().log().Error("LineController: no grab manager in the scene");
-    return;
-  }
-  grabManager_ = manager;
-  placedListener_ = manager->objectPlaced.Subscribe(
-      [this](vr::GrabManager& sender, const vr::GrabEvent& e) { GrabManager_Placed(sender, e); });
-}
-
-void LineController::OnDisable() {
-  if (vr::GrabManager* manager = grabManager_.Get()) manager->objectPlaced.Unsubscribe(placedListener_);
-  grabManager_.Reset();
-  placedListener_ = 0;
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "LineController"))
+    grabs->objectPlaced.Subscribe(*this, &LineController::GrabManager_Placed);
 }
 
 void LineController::OnFrame() {

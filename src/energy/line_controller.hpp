@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "energy/missing_references.hpp"
-#include "engine/event.hpp"
 #include "engine/handle.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_object.hpp"
@@ -92,7 +91,6 @@ class LineController : public engine::Script {
  protected:
   void OnStart() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnFrame() override;
 
  private:
@@ -113,8 +111,6 @@ class LineController : public engine::Script {
                                               const char* field);
 
   MissingReferences missing_{"LineController"};
-  engine::Handle<vr::GrabManager> grabManager_;
-  engine::ListenerId placedListener_ = 0;
 };
 
 }  // namespace energy

@@ -16,10 +16,10 @@
 #include "energy/line_controller.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
-#include "line_wiring.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
+#include "scenes/story/lines.hpp"
 #include "story/story_flags.hpp"
 #include "vr/avatar.hpp"
 #include "vr/avatar_fixture.hpp"
@@ -157,7 +157,7 @@ class EnergyScene : public ::testing::Test {
         scene, house, {.duration = options_.dayDuration, .endBehaviour = options_.dayEnd, .cycle = false});
     em_ = house.energy;
     lines_ = house.lines;
-    if (options_.displays) WireLines(scene, *lines_, *em_, scene.AddMaterial("Line"));
+    if (options_.displays) scenes::story::BuildLines(scene, house);
     day_ = day.timeline;
     for (int i = 0; i < options_.panels; ++i) {
       panels_.push_back(scenes::BuildGrabbable(scene, {.name = "Panel " + std::to_string(i),

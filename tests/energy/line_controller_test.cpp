@@ -36,11 +36,29 @@ struct LineStateCase {
 void PrintTo(const LineStateCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const kShownOrder[] = {"mainLine", "solarSP", "spWR", "wrZRZ", "usageLoadingPole"};
-const char* const kColorOrder[] = {
-    "mainLine",   "solarSP",   "spWR",        "wrZRZ",           "outsideConnection", "usageMain1",
-    "usageMain2", "usageSide", "usageMain3",  "usageMain4",      "usageMain5",        "light 0",
-    "light 1",    "light 2",   "light 3",     "light 4",         "light 5",           "light 6",
-    "usageTV",    "usageOven", "usageWasher", "usageLoadingPole"};
+std::string LinePath(const char* field) { return std::string("House/Lines/") + field; }
+const char* const kColorOrder[] = {"mainLine",
+                                   "solarSP",
+                                   "spWR",
+                                   "wrZRZ",
+                                   "outsideConnection",
+                                   "usageMain1",
+                                   "usageMain2",
+                                   "usageSide",
+                                   "usageMain3",
+                                   "usageMain4",
+                                   "usageMain5",
+                                   "lightConnections 0",
+                                   "lightConnections 1",
+                                   "lightConnections 2",
+                                   "lightConnections 3",
+                                   "lightConnections 4",
+                                   "lightConnections 5",
+                                   "lightConnections 6",
+                                   "usageTV",
+                                   "usageOven",
+                                   "usageWasher",
+                                   "usageLoadingPole"};
 
 class LineStates : public LineScene, public ::testing::WithParamInterface<LineStateCase> {};
 
@@ -65,9 +83,10 @@ TEST_P(LineStates, ShowAndColourEveryLineFromTheBalance) {
   Frames(1);
 
   std::string shown;
-  for (const char* name : kShownOrder) shown += engine.scene().Find(name)->activeSelf() ? '1' : '0';
+  for (const char* name : kShownOrder)
+    shown += engine.scene().FindPath(LinePath(name))->activeSelf() ? '1' : '0';
   std::string colors;
-  for (const char* name : kColorOrder) colors += ColorLetter(ColorOf(name));
+  for (const char* name : kColorOrder) colors += ColorLetter(ColorOf(LinePath(name)));
   std::string expected = c.colors;
   std::erase(expected, ' ');
   EXPECT_EQ(shown, c.shown);
@@ -120,11 +139,13 @@ TEST_F(LineScene, EveryLineIsColouredOnItsOwnMaterialCopy) {
   LoadHouse();
   Em().production = 1.0f;
   Frames(1);
-  EXPECT_FALSE(lineMaterial.HasColor("_EmissionColor"));
-  engine::Material* main = Line("mainLine").sharedMaterial(0);
-  engine::Material* grid = Line("outsideConnection").sharedMaterial(0);
-  ASSERT_NE(main, &lineMaterial);
-  EXPECT_TRUE(main->IsOrCopies(&lineMaterial));
+  engine::Material* shared = engine.scene().FindMaterial("FlowLine");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_FALSE(shared->HasColor("_EmissionColor"));
+  engine::Material* main = Line("House/Lines/mainLine").sharedMaterial(0);
+  engine::Material* grid = Line("House/Lines/outsideConnection").sharedMaterial(0);
+  ASSERT_NE(main, shared);
+  EXPECT_TRUE(main->IsOrCopies(shared));
   EXPECT_NE(main, grid);
   EXPECT_EQ(ColorLetter(main->GetColor("_EmissionColor")), 'G');
   EXPECT_EQ(ColorLetter(grid->GetColor("_EmissionColor")), 'W');
@@ -134,23 +155,23 @@ TEST_F(LineScene, AColourSetOnAHiddenLineIsThereWhenItIsShown) {
   LoadHouse();
   Em().production = 1.0f;
   Frames(1);
-  EXPECT_FALSE(engine.scene().Find("mainLine")->activeSelf());
-  EXPECT_EQ(ColorLetter(ColorOf("mainLine")), 'G');
+  EXPECT_FALSE(engine.scene().FindPath("House/Lines/mainLine")->activeSelf());
+  EXPECT_EQ(ColorLetter(ColorOf("House/Lines/mainLine")), 'G');
   Em().placedModules = 1.0f;
   Frames(1);
-  EXPECT_TRUE(engine.scene().Find("mainLine")->activeSelf());
-  EXPECT_EQ(ColorLetter(ColorOf("mainLine")), 'G');
+  EXPECT_TRUE(engine.scene().FindPath("House/Lines/mainLine")->activeSelf());
+  EXPECT_EQ(ColorLetter(ColorOf("House/Lines/mainLine")), 'G');
 }
 
 TEST_F(LineScene, MissingReferencesWriteOneErrorLineEachAndTheRestIsColoured) {
-  LoadHouse(
-      [this](engine::Scene& scene) {
-        lines_->usageMain3.Reset();
-        scene.Destroy(*lines_->outsideConnection->Get<engine::LineRenderer>());
-        lines_->lightConnections.resize(5);
-        lines_->usageTV->SetSharedMaterials({});
-      },
-      4);
+  LoadHouse([this](engine::Scene& scene) {
+    energy::LineController& display = Display();
+    display.usageMain3.Reset();
+    scene.Destroy(*display.outsideConnection->Get<engine::LineRenderer>());
+    display.lightConnections.resize(5);
+    display.usageTV->SetSharedMaterials({});
+    Em().lights.resize(4);
+  });
   Em().tvActive = true;
   Em().lights[3].active = true;
   Frames(3);
@@ -159,8 +180,8 @@ TEST_F(LineScene, MissingReferencesWriteOneErrorLineEachAndTheRestIsColoured) {
                                     "LineController: lightConnections has fewer than 7 lines",
                                     "LineController: usageMain3 is not set",
                                     "LineController: usageTV has a line without a material"));
-  EXPECT_EQ(ColorLetter(ColorOf("usageMain5")), 'R');
-  EXPECT_EQ(ColorLetter(ColorOf("light 3")), 'L');
+  EXPECT_EQ(ColorLetter(ColorOf("House/Lines/usageMain5")), 'R');
+  EXPECT_EQ(ColorLetter(ColorOf("House/Lines/lightConnections 3")), 'L');
 }
 
 TEST(LineControllerAlone, AScriptWithoutSceneReferencesOnlyWritesErrorLines) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The line display on a house whose balance is plain data (the balance script is disabled, so the values a
-// test sets stay), with the avatar and its grab manager for placements through real grab events.
+// The story's house with its energy-flow lines, on a balance that is plain data (the balance script is
+// disabled, so the values a test sets stay), with the avatar and its grab manager for placements through
+// real grab events.
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,16 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
-#include "line_wiring.hpp"
+#include "scenes/builders.hpp"
+#include "scenes/story/house.hpp"
+#include "scenes/story/lines.hpp"
 #include "story/story_flags.hpp"
 #include "vr/avatar_fixture.hpp"
 #include "vr/grabbable.hpp"
 
 namespace energy_test {
 
-// Declared before the engine's fixture, so the shared material outlives every renderer.
-struct LineMaterial {
-  engine::Material lineMaterial{"Line"};
-};
-
-class LineScene : public LineMaterial, public testkit::AvatarTest {
+class LineScene : public testkit::AvatarTest {
  protected:
   void SetUp() override { ResetProcessWideValues(); }
   void TearDown() override { ResetProcessWideValues(); }
@@ -33,31 +31,23 @@ class LineScene : public LineMaterial, public testkit::AvatarTest {
     story::StoryFlags::ResetForTests();
   }
 
-  // The house with `lamps` lamps and the wired line display, then `content`.
-  void LoadHouse(std::function<void(engine::Scene&)> content = {}, size_t lamps = 6) {
-    Load([this, content, lamps](engine::Scene& scene) {
-      engine::SceneObject& house = scene.CreateObject("House");
-      auto& em = house.Add<energy::EnergyManagement>();
-      em.SetEnabled(false);
-      em.lights.resize(lamps);
-      em_ = &em;
-      lines_ = &scene.CreateObject("Lines").Add<energy::LineController>();
-      WireLines(scene, *lines_, em, lineMaterial);
+  // The house with its lines, then `content`.
+  void LoadHouse(std::function<void(engine::Scene&)> content = {}) {
+    Load([this, content](engine::Scene& scene) {
+      house = scenes::story::BuildHouse(scene);
+      house.energy->SetEnabled(false);
+      lines = scenes::story::BuildLines(scene, house);
       if (content) content(scene);
     });
   }
 
-  // An anchor with this tag; a component that fits it, a little apart.
   vr::PlacementAnchor& AddAnchor(engine::Scene& scene, const std::string& tag, const glm::vec3& position) {
-    engine::SceneObject& o = scene.CreateObject("Anchor " + tag);
-    o.SetTag(tag);
-    o.SetLocalPosition(position);
-    return o.Add<vr::PlacementAnchor>();
+    return *scenes::BuildAnchor(scene, {.name = "Anchor " + tag, .tag = tag, .position = position});
   }
-  vr::Grabbable& AddComponent(engine::Scene& scene, const std::string& name, const glm::vec3& position) {
-    engine::SceneObject& o = scene.CreateObject(name);
-    o.SetLocalPosition(position);
-    return o.Add<vr::Grabbable>();
+  vr::Grabbable& AddComponent(engine::Scene& scene, const std::string& name, const glm::vec3& position,
+                              bool particles = false) {
+    return *scenes::BuildGrabbable(scene, {.name = name, .position = position, .particles = particles})
+                .grabbable;
   }
 
   // The player takes `g` with the right hand and lets go over `where`.
@@ -70,16 +60,16 @@ class LineScene : public LineMaterial, public testkit::AvatarTest {
     Frames(1);
   }
 
-  engine::LineRenderer& Line(const std::string& name) {
-    engine::SceneObject* o = engine.scene().Find(name);
-    EXPECT_NE(o, nullptr) << name;
+  engine::LineRenderer& Line(const std::string& path) {
+    engine::SceneObject* o = engine.scene().FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
     return *o->Get<engine::LineRenderer>();
   }
-  glm::vec4 ColorOf(engine::LineRenderer& line) {
+  static glm::vec4 ColorOf(engine::LineRenderer& line) {
     engine::Material* m = line.sharedMaterial(0);
     return m != nullptr ? m->GetColor("_EmissionColor") : glm::vec4(-1.0f);
   }
-  glm::vec4 ColorOf(const std::string& name) { return ColorOf(Line(name)); }
+  glm::vec4 ColorOf(const std::string& path) { return ColorOf(Line(path)); }
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
@@ -89,10 +79,11 @@ class LineScene : public LineMaterial, public testkit::AvatarTest {
     return out;
   }
 
-  energy::EnergyManagement& Em() { return *em_.Get(); }
+  energy::EnergyManagement& Em() { return *house.energy; }
+  energy::LineController& Display() { return *house.lines; }
 
-  engine::Handle<energy::EnergyManagement> em_;
-  engine::Handle<energy::LineController> lines_;
+  scenes::story::House house;
+  scenes::story::Lines lines;
 };
 
 // The letter of a flow colour: G green, W white, R red, L light red, ? anything else.

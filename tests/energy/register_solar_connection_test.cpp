@@ -15,23 +15,16 @@ namespace {
 using energy::EnergyManagement;
 using energy::kRoofSides;
 using energy::LineController;
-
-// A panel connection line as the scene gives it: tagged with its roof side, under its place.
-engine::SceneObject& AddConnectionLine(engine::Scene& scene, engine::Material& material,
-                                       const std::string& tag, engine::SceneObject* place) {
-  engine::LineRenderer& line = AddLine(scene, "Connection " + tag, material, place);
-  line.points.resize(3);
-  engine::SceneObject& o = line.object();
-  o.SetTag(tag);
-  o.Add<energy::RegisterSolarConnection>();
-  o.Add<energy::EnergyConnection>();
-  return o;
-}
+using testing_support::ExpectNear;
 
 void SetDayParts(bool morning, bool midday, bool afternoon) {
   EnergyManagement::morning = morning;
   EnergyManagement::midday = midday;
   EnergyManagement::afternoon = afternoon;
+}
+
+std::string ConnectionOf(std::string_view tag, int index = 0) {
+  return "House/Roof/Anchor " + std::string(tag) + " " + std::to_string(index) + "/Connection";
 }
 
 // --- the first colour and the side list, when the line is enabled
@@ -50,10 +43,12 @@ class FirstColour : public LineScene, public ::testing::WithParamInterface<First
 
 TEST_P(FirstColour, FollowsTheDayPartWithoutTestingProduction) {
   const FirstColourCase& c = GetParam();
+  LoadHouse();
   SetDayParts(c.morning, c.midday, c.afternoon);
-  LoadHouse([&](engine::Scene& scene) { AddConnectionLine(scene, lineMaterial, c.tag, nullptr); });
-  engine::LineRenderer& line = Line(std::string("Connection ") + c.tag);
-  EXPECT_EQ(ColorLetter(ColorOf(line)), c.color);
+  engine::SceneObject& connection = *lines.connections[0];
+  connection.SetTag(c.tag);
+  connection.SetActive(true);
+  EXPECT_EQ(ColorLetter(ColorOf(*connection.Get<engine::LineRenderer>())), c.color);
   for (size_t side = 0; side < kRoofSides.size(); ++side) {
     const auto& list = LineController::ActiveSolarConnections(side);
     EXPECT_EQ(list.size(), static_cast<int>(side) == c.side ? 1u : 0u) << kRoofSides[side].tag;
@@ -74,54 +69,42 @@ INSTANTIATE_TEST_SUITE_P(
 // --- registration through the occupancy of a roof anchor, and the three points
 
 TEST_F(LineScene, APlacedPanelRegistersItsLineAndTakingItAwayUnregistersIt) {
-  engine::Handle<vr::PlacementAnchor> anchor;
   engine::Handle<vr::Grabbable> panel;
-  engine::Handle<engine::SceneObject> connection;
-  LoadHouse([&](engine::Scene& scene) {
-    anchor = &AddAnchor(scene, "SolarEast", {0.5f, 1.2f, 2.0f});
-    connection = &AddConnectionLine(scene, lineMaterial, "SolarEast", &anchor->object());
-    connection->SetActive(false);
-    anchor->activateWhileOccupied.emplace_back(connection);
-    panel = &AddComponent(scene, "Panel", {-1.0f, 1.0f, 1.0f});
-  });
+  LoadHouse([&](engine::Scene& scene) { panel = &AddComponent(scene, "Panel", {-1.0f, 1.0f, 1.0f}); });
+  engine::SceneObject& anchor = *engine.scene().FindPath("House/Roof/Anchor SolarEast 1");
+  engine::SceneObject& connection = *engine.scene().FindPath(ConnectionOf("SolarEast", 1));
+  EXPECT_FALSE(connection.activeSelf());
   EXPECT_TRUE(LineController::activeSolarConnectionsEast.empty());
 
-  Carry(*panel, anchor->object().position());
-  ASSERT_EQ(anchor->occupant(), panel.Get());
-  EXPECT_THAT(
-      LineController::activeSolarConnectionsEast,
-      ::testing::ElementsAre(engine::Handle<engine::LineRenderer>(connection->Get<engine::LineRenderer>())));
-  const auto& points = connection->Get<engine::LineRenderer>()->points;
-  ASSERT_EQ(points.size(), 3u);
-  testing_support::ExpectNear(points[0], {0.5f, 1.2f, 2.0f});
-  testing_support::ExpectNear(points[1], {0.5f, 1.07f, 2.0f});
-  testing_support::ExpectNear(points[2], {0.5f, 1.07f, 1.4255f});
+  Carry(*panel, anchor.position());
+  ASSERT_EQ(panel->currentAnchor(), anchor.Get<vr::PlacementAnchor>());
+  auto* line = connection.Get<engine::LineRenderer>();
+  EXPECT_THAT(LineController::activeSolarConnectionsEast,
+              ::testing::ElementsAre(engine::Handle<engine::LineRenderer>(line)));
+  const glm::vec3 p = anchor.position();
+  ASSERT_EQ(line->points.size(), 3u);
+  ExpectNear(line->points[0], p);
+  ExpectNear(line->points[1], {p.x, 1.07f, p.z});
+  ExpectNear(line->points[2], {p.x, 1.07f, 1.4255f});
 
   // Taken off and dropped away from every anchor.
-  player.Grab(vr::HandSide::Right, *panel);
-  Frames(1);
-  player.SetHandPosition(vr::HandSide::Right, {-2.0f, 1.0f, -3.0f});
-  Frames(1);
-  player.LetGo(vr::HandSide::Right);
-  Frames(1);
-  EXPECT_FALSE(connection->activeSelf());
+  Carry(*panel, {-2.0f, 1.0f, -3.0f});
+  EXPECT_EQ(panel->currentAnchor(), nullptr);
+  EXPECT_FALSE(connection.activeSelf());
   EXPECT_TRUE(LineController::activeSolarConnectionsEast.empty());
 }
 
 TEST_F(LineScene, AConnectionLineFollowsItsPlaceAndGrowsAShortPointList) {
-  engine::Handle<engine::SceneObject> place, connection;
-  LoadHouse([&](engine::Scene& scene) {
-    place = &scene.CreateObject("Place");
-    place->SetLocalPosition({1.0f, 2.0f, 3.0f});
-    connection = &AddConnectionLine(scene, lineMaterial, "SolarWest", place.Get());
-    connection->Get<engine::LineRenderer>()->points.clear();
-  });
-  place->SetLocalPosition({-1.0f, 0.5f, 4.0f});
-  Frames(1);
-  const auto& points = connection->Get<engine::LineRenderer>()->points;
+  LoadHouse();
+  engine::SceneObject& connection = *lines.connections[0];
+  connection.Get<engine::LineRenderer>()->points.clear();
+  connection.SetActive(true);
+  connection.parent()->SetPosition({-1.0f, 0.5f, 4.0f});
+  Frames(2);
+  const auto& points = connection.Get<engine::LineRenderer>()->points;
   ASSERT_EQ(points.size(), 3u);
-  testing_support::ExpectNear(points[0], {-1.0f, 0.5f, 4.0f});
-  testing_support::ExpectNear(points[2], {-1.0f, 1.07f, 1.4255f});
+  ExpectNear(points[0], {-1.0f, 0.5f, 4.0f});
+  ExpectNear(points[2], {-1.0f, 1.07f, 1.4255f});
 }
 
 // --- the hourly colouring of the connection lines and panel particles
@@ -138,34 +121,34 @@ void PrintTo(const HourlyCase& c, std::ostream* os) { *os << c.name; }
 
 class HourlyColouring : public LineScene, public ::testing::WithParamInterface<HourlyCase> {
  protected:
-  // One panel and one connection line per roof side.
+  // One panel on the first anchor of each roof side, placed by code (the balance does not listen: its
+  // panel lists are filled here).
   void LoadRoof() {
     LoadHouse([this](engine::Scene& scene) {
-      for (size_t side = 0; side < kRoofSides.size(); ++side) {
-        const std::string tag(kRoofSides[side].tag);
-        engine::SceneObject& panel = scene.CreateObject("Panel " + tag);
-        scene.CreateObject("Particles", &panel).Add<engine::ParticleEmitter>();
-        Em().Modules(side).emplace_back(&panel);
-        AddConnectionLine(scene, lineMaterial, tag, &panel);
-      }
+      for (size_t side = 0; side < kRoofSides.size(); ++side)
+        panels_.emplace_back(&AddComponent(scene, "Panel " + std::to_string(side), {}, true));
     });
+    for (size_t side = 0; side < kRoofSides.size(); ++side) {
+      ASSERT_TRUE(rig.grabManager->PlaceOnAnchor(*panels_[side], *house.roofAnchors[side * 3]));
+      Em().Modules(side).emplace_back(&panels_[side]->object());
+    }
   }
   std::string Lines() {
     std::string out;
-    for (const auto& side : kRoofSides) out += ColorLetter(ColorOf("Connection " + std::string(side.tag)));
+    for (const auto& side : kRoofSides) out += ColorLetter(ColorOf(ConnectionOf(side.tag)));
     return out;
   }
   std::string Particles() {
     std::string out;
-    for (const auto& side : kRoofSides) {
-      engine::SceneObject* panel = engine.scene().Find("Panel " + std::string(side.tag));
-      out += panel->FindChild("Particles")->Get<engine::ParticleEmitter>()->emitting ? '1' : '0';
-    }
+    for (const auto& p : panels_)
+      out += p->object().FindChild("Particles")->Get<engine::ParticleEmitter>()->emitting ? '1' : '0';
     return out;
   }
   void SetAllParticles(bool on) {
     for (size_t side = 0; side < kRoofSides.size(); ++side) Em().ActivateParticles(Em().Modules(side), on);
   }
+
+  std::vector<engine::Handle<vr::Grabbable>> panels_;
 };
 
 TEST_P(HourlyColouring, GreensTheProducingSidesAndSwitchesTheirParticles) {
@@ -175,7 +158,7 @@ TEST_P(HourlyColouring, GreensTheProducingSidesAndSwitchesTheirParticles) {
     SetAllParticles(particlesBefore);
     SetDayParts(c.morning, c.midday, c.afternoon);
     Em().production = c.production;
-    lines_->SolarConnectionsColoring();
+    Display().SolarConnectionsColoring();
     EXPECT_EQ(Lines(), c.lines);
     EXPECT_EQ(Particles(), c.particles);
   }
@@ -193,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HourlyColouring, ASideWithoutARegisteredLineKeepsItsParticles) {
   LoadRoof();
-  engine.scene().Find("Connection SolarEast")->SetActive(false);
+  engine.scene().FindPath(ConnectionOf("SolarEast"))->SetActive(false);
   SetAllParticles(true);
   SetDayParts(false, true, false);
   Em().production = 2.0f;
-  lines_->SolarConnectionsColoring();
+  Display().SolarConnectionsColoring();
   EXPECT_EQ(Particles(), "0101");
 }
 
@@ -205,9 +188,9 @@ TEST_F(HourlyColouring, TheResetWhitensEveryLineAndLeavesTheParticles) {
   LoadRoof();
   SetDayParts(true, false, false);
   Em().production = 2.0f;
-  lines_->SolarConnectionsColoring();
+  Display().SolarConnectionsColoring();
   ASSERT_EQ(Lines(), "GGWG");
-  lines_->SolarConnectionsColorReset();
+  Display().SolarConnectionsColorReset();
   EXPECT_EQ(Lines(), "WWWW");
   EXPECT_EQ(Particles(), "1101");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "energy/energy_management.hpp"
+#include "energy/line_controller.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
 #include "interaction/grabbable_object_counter.hpp"
@@ -27,6 +28,7 @@ class SceneTest : public ::testing::Test {
 
   static void Reset() {
     energy::EnergyManagement::ResetForTests();
+    energy::LineController::ResetForTests();
     story::StoryFlags::ResetForTests();
     interaction::GrabbableObjectCounter::ResetForTests();
     interaction::VRButton::ResetForTests();

@@ -4,6 +4,7 @@
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
+#include "scenes/story/lines.hpp"
 #include "scenes/story/spawners.hpp"
 #include "scenes/watch.hpp"
 
@@ -13,6 +14,7 @@ void Build(engine::Scene& scene) {
   const AvatarRig rig = BuildAvatarRig(scene);
   rig.root->Add<interaction::GrabbableObjectCounter>();
   const House house = BuildHouse(scene);
+  BuildLines(scene, house);
   BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
   BuildSpawners(scene);
   BuildWatch(scene, rig);
