@@ -2,6 +2,7 @@
 
 #include "interaction/grabbable_object_counter.hpp"
 #include "scenes/builders.hpp"
+#include "scenes/story/cable.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
@@ -15,6 +16,7 @@ void Build(engine::Scene& scene) {
   rig.root->Add<interaction::GrabbableObjectCounter>();
   const House house = BuildHouse(scene);
   BuildLines(scene, house);
+  BuildCar(scene);
   BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
   BuildSpawners(scene);
   BuildWatch(scene, rig);

@@ -1,0 +1,53 @@
+#include "scenes/story/cable.hpp"
+
+#include <string>
+
+namespace scenes::story {
+
+engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> spawnerObject) {
+  return {"LoadingCable", [def, spawnerObject](SceneObject& o) {
+            engine::Scene& scene = o.scene();
+            auto& grabbable = o.Add<vr::Grabbable>();
+            grabbable.placementTag = "LoadingCable";
+            grabbable.grabPoints.push_back(
+                {.localPosition = glm::vec3(0.0f),
+                 .handNearMarker = &BuildObject(scene, {.name = "HandNear", .parent = &o})});
+            auto& body = o.Add<engine::RigidBody>();
+            body.mass = def.mass;
+            auto& box = o.Add<engine::BoxCollider>();
+            box.size = glm::vec3(0.05f, 0.05f, 0.15f);
+            box.collisionGroup = energy::RopeRoot::kCableGroup;
+
+            auto& mesh =
+                BuildObject(scene, {.name = "CableMesh", .parent = &o}).Add<engine::SkinnedMeshRenderer>();
+            mesh.SetSharedMaterials(Materials(scene, {"Cable"}));
+            mesh.SetEnabled(false);
+
+            SceneObject& rope = BuildObject(scene, {.name = "Rope", .parent = &o});
+            SceneObject* bone = &rope;
+            for (int i = 1; i <= def.bones; ++i) {
+              bone = &BuildObject(
+                  scene,
+                  {.name = "Bone " + std::to_string(i), .parent = bone, .position = {0, -def.boneLength, 0}});
+            }
+            rope.Add<energy::RopeRoot>().ColliderRadius = 0.02f;
+
+            auto& visibility = o.Add<energy::CableVisibility>();
+            visibility.cableMesh = &mesh;
+            visibility.spawnerObject = spawnerObject;
+          }};
+}
+
+Car BuildCar(engine::Scene& scene, const glm::vec3& position) {
+  Car car;
+  car.root = &BuildObject(scene, {.name = "Car", .position = position});
+  car.cableAnchor = BuildAnchor(scene,
+                                {.name = "Anchor LoadingCable 0",
+                                 .tag = "LoadingCable",
+                                 .position = {-0.9f, 0.8f, 0.0f},
+                                 .compatibleTags = {"LoadingCable"}},
+                                car.root.Get());
+  return car;
+}
+
+}  // namespace scenes::story

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "energy/cable_visibility.hpp"
+#include "energy/rope_root.hpp"
+#include "scenes/builders.hpp"
+
+namespace scenes::story {
+
+// The charging cable as a component copy: a grabbable root (placement tag "LoadingCable") with a body and a
+// box in the cable's collision group, grab point 0 with its hand-near marker "HandNear", the hidden
+// skinned mesh "CableMesh" and the rope: root bone "Rope" (with RopeRoot) over a chain "Bone 1".."Bone n".
+struct CableDef {
+  int bones = 8;
+  float boneLength = 0.08f;  // world units, each bone below the one before
+  float mass = 2.0f;         // the cable's own body before the first grab
+};
+engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> spawnerObject);
+
+// The car at the parking space with the cable's anchor "Car/Anchor LoadingCable 0".
+struct Car {
+  Handle<SceneObject> root;
+  Handle<vr::PlacementAnchor> cableAnchor;
+};
+Car BuildCar(engine::Scene& scene, const glm::vec3& position = {12.0f, 0.0f, 5.0f});
+
+}  // namespace scenes::story
