@@ -7,21 +7,25 @@ namespace scenes::story {
 engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> spawnerObject) {
   return {"LoadingCable", [def, spawnerObject](SceneObject& o) {
             engine::Scene& scene = o.scene();
+            // Children 0 and 1 as every component copy has them: the drawn model and the measured centre.
+            auto& mesh =
+                BuildObject(scene, {.name = "CableMesh", .parent = &o}).Add<engine::SkinnedMeshRenderer>();
+            mesh.SetSharedMaterials(Materials(scene, {"Cable"}));
+            mesh.SetEnabled(false);
+            BuildObject(scene, {.name = "Center", .parent = &o});
+
             auto& grabbable = o.Add<vr::Grabbable>();
             grabbable.placementTag = "LoadingCable";
             grabbable.grabPoints.push_back(
                 {.localPosition = glm::vec3(0.0f),
                  .handNearMarker = &BuildObject(scene, {.name = "HandNear", .parent = &o})});
+            // The cable's own body stays where the spawner or the hand leaves it.
             auto& body = o.Add<engine::RigidBody>();
             body.mass = def.mass;
+            body.useGravity = false;
             auto& box = o.Add<engine::BoxCollider>();
             box.size = glm::vec3(0.05f, 0.05f, 0.15f);
             box.collisionGroup = energy::RopeRoot::kCableGroup;
-
-            auto& mesh =
-                BuildObject(scene, {.name = "CableMesh", .parent = &o}).Add<engine::SkinnedMeshRenderer>();
-            mesh.SetSharedMaterials(Materials(scene, {"Cable"}));
-            mesh.SetEnabled(false);
 
             SceneObject& rope = BuildObject(scene, {.name = "Rope", .parent = &o});
             SceneObject* bone = &rope;

@@ -18,7 +18,8 @@ void Build(engine::Scene& scene) {
   BuildLines(scene, house);
   BuildCar(scene);
   BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
-  BuildSpawners(scene);
+  const Spawners spawners = BuildSpawners(scene);
+  spawners.cable->component = CableTemplate({}, spawners.objects[4]);
   BuildWatch(scene, rig);
 }
 
