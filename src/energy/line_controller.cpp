@@ -43,35 +43,41 @@ constexpr PlacementFlag kPlacementFlags[] = {
 // on, any lamp on, battery overflow with the charging station placed, or battery overflow alone. Lamp
 // lines are the entries of `lightConnections`; they show light red where the others show red.
 struct LineController::LoadLine {
-  const char* field;
-  engine::Handle<engine::LineRenderer> LineController::*line;  // nullptr: lightConnections[lampLine]
-  size_t lampLine;
-  std::uint8_t devices;
-  std::uint8_t lamps;
-  bool anyLamp;
-  bool overflowWithPole;
-  bool overflow;
+  const char* field = nullptr;
+  engine::Handle<engine::LineRenderer> LineController::*line = nullptr;  // nullptr: a lamp line
+  size_t lampLine = 0;                                                   // index in lightConnections
+  std::uint8_t devices = 0;                                              // Device bits
+  std::uint8_t lamps = 0;                                                // bit i: lamp i
+  bool anyLamp = false;
+  bool overflowWithPole = false;
+  bool overflow = false;
 };
+
+using L = LineController;
 
 // In the order the lines are coloured.
 const LineController::LoadLine LineController::kLoadLines[] = {
-    {"usageMain1", &LineController::usageMain1, 0, kTV | kWasher | kOven, 0, true, true, false},
-    {"usageMain2", &LineController::usageMain2, 0, kTV | kWasher | kOven, 0, true, false, false},
-    {"usageSide", &LineController::usageSide, 0, kTV | kWasher, Lamps({0, 1, 3, 4, 5}), false, false, false},
-    {"usageMain3", &LineController::usageMain3, 0, kWasher, Lamps({5}), false, false, false},
-    {"usageMain4", &LineController::usageMain4, 0, kTV, Lamps({0, 3, 4}), false, false, false},
-    {"usageMain5", &LineController::usageMain5, 0, kTV, Lamps({3, 4}), false, false, false},
-    {"lightConnections", nullptr, 0, 0, Lamps({0}), false, false, false},
-    {"lightConnections", nullptr, 1, 0, Lamps({1}), false, false, false},
-    {"lightConnections", nullptr, 2, 0, Lamps({2}), false, false, false},
-    {"lightConnections", nullptr, 3, 0, Lamps({3}), false, false, false},
-    {"lightConnections", nullptr, 4, 0, Lamps({4}), false, false, false},
-    {"lightConnections", nullptr, 5, 0, Lamps({5}), false, false, false},
-    {"lightConnections", nullptr, 6, 0, Lamps({3, 4}), false, false, false},
-    {"usageTV", &LineController::usageTV, 0, kTV, 0, false, false, false},
-    {"usageOven", &LineController::usageOven, 0, kOven, 0, false, false, false},
-    {"usageWasher", &LineController::usageWasher, 0, kWasher, 0, false, false, false},
-    {"usageLoadingPole_lr", &LineController::usageLoadingPole_lr, 0, 0, 0, false, false, true},
+    {.field = "usageMain1",
+     .line = &L::usageMain1,
+     .devices = kTV | kWasher | kOven,
+     .anyLamp = true,
+     .overflowWithPole = true},
+    {.field = "usageMain2", .line = &L::usageMain2, .devices = kTV | kWasher | kOven, .anyLamp = true},
+    {.field = "usageSide", .line = &L::usageSide, .devices = kTV | kWasher, .lamps = Lamps({0, 1, 3, 4, 5})},
+    {.field = "usageMain3", .line = &L::usageMain3, .devices = kWasher, .lamps = Lamps({5})},
+    {.field = "usageMain4", .line = &L::usageMain4, .devices = kTV, .lamps = Lamps({0, 3, 4})},
+    {.field = "usageMain5", .line = &L::usageMain5, .devices = kTV, .lamps = Lamps({3, 4})},
+    {.field = "lightConnections", .lampLine = 0, .lamps = Lamps({0})},
+    {.field = "lightConnections", .lampLine = 1, .lamps = Lamps({1})},
+    {.field = "lightConnections", .lampLine = 2, .lamps = Lamps({2})},
+    {.field = "lightConnections", .lampLine = 3, .lamps = Lamps({3})},
+    {.field = "lightConnections", .lampLine = 4, .lamps = Lamps({4})},
+    {.field = "lightConnections", .lampLine = 5, .lamps = Lamps({5})},
+    {.field = "lightConnections", .lampLine = 6, .lamps = Lamps({3, 4})},
+    {.field = "usageTV", .line = &L::usageTV, .devices = kTV},
+    {.field = "usageOven", .line = &L::usageOven, .devices = kOven},
+    {.field = "usageWasher", .line = &L::usageWasher, .devices = kWasher},
+    {.field = "usageLoadingPole_lr", .line = &L::usageLoadingPole_lr, .overflow = true},
 };
 
 // --- process-wide values
