@@ -141,6 +141,60 @@ TEST_F(Rope, ARopeSettlesHangingDownAndFollowsItsRootWhenItMoves) {
   }
 }
 
+// A box that stays where it is: a table or the floor, or with a kinematic body one of the cable's own.
+void AddBox(engine::Scene& scene, const glm::vec3& center, const glm::vec3& size, bool cableBody) {
+  SceneObject& o = scene.CreateObject(cableBody ? "Cable body" : "Table");
+  o.SetLocalPosition(center);
+  auto& box = o.Add<engine::BoxCollider>();
+  box.size = size;
+  if (!cableBody) return;
+  box.collisionGroup = RopeRoot::kCableGroup;
+  o.Add<engine::RigidBody>().isKinematic = true;
+}
+
+TEST_F(Rope, NodesLieOnTheFloorAndPassThroughEachOther) {
+  // Nodes 0.1 apart with a radius of 0.08 overlap their neighbours; the rope is longer than its height.
+  Load(
+      {0, 0.3f, 0},
+      [](engine::Scene& s, SceneObject& root) {
+        AddBox(s, {0, -0.5f, 0}, {10, 1, 10}, false);
+        Chain(s, root, 6, {0.1f, 0, 0});
+      },
+      [](RopeRoot& r) { r.ColliderRadius = 0.08f; });
+  Seconds(6.0);
+  for (const char* name : {"b1", "b2"}) {
+    EXPECT_NEAR(Bone(name).position().x, 0.0f, 0.01f) << name << " hangs straight";
+  }
+  for (const auto& node : rope->CopySource) {
+    EXPECT_GT(node->position().y, 0.08f - 0.01f) << node->name() << " stays above the floor";
+  }
+  EXPECT_NEAR(Bone("b6").position().y, 0.08f, 0.01f) << "the end lies on the floor";
+}
+
+TEST_F(Rope, NodesHangThroughTheCablesOwnBodiesButNotThroughATable) {
+  for (const bool cableBody : {true, false}) {
+    SCOPED_TRACE(cableBody ? "cable body" : "table");
+    RopeRoot::ResetForTests();
+    engine::Engine e;
+    engine::Handle<RopeRoot> r;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      AddBox(scene, {2, 0.75f, 0}, {0.2f, 0.2f, 0.2f}, cableBody);
+      SceneObject& root = scene.CreateObject("Root");
+      root.SetLocalPosition({2, 1, 0});
+      Chain(scene, root, 5, {0, -0.1f, 0});
+      r = &root.Add<RopeRoot>();
+      r->ColliderRadius = 0.02f;
+    });
+    e.LoadSceneNow(0);
+    e.Run(6.0, 20000);
+    const glm::vec3 b3 = e.scene().Find("b3")->position();
+    // Hanging straight, b3 would be inside the box (each node sags a little below its bone: the joint
+    // puts it at its distance before the step's own gravity moves it).
+    const bool inside = std::abs(b3.x - 2.0f) < 0.1f && std::abs(b3.y - 0.75f) < 0.1f;
+    EXPECT_EQ(inside, cableBody) << b3.x << ", " << b3.y;
+  }
+}
+
 TEST_F(Rope, BonesTakeTheNodePoseWithTheOffsets) {
   const glm::quat turn = engine::EulerRotation({0, 90, 0});
   Load(
