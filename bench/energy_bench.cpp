@@ -15,6 +15,7 @@
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
+#include "scenes/story/lines.hpp"
 #include "story/story_flags.hpp"
 
 namespace {
@@ -62,6 +63,7 @@ struct House {
   ~House() {
     story::StoryFlags::ResetForTests();
     EnergyManagement::ResetForTests();
+    energy::LineController::ResetForTests();
   }
 
   // Hour index as the balance computes it.
@@ -88,6 +90,7 @@ struct House {
                                             em = &e;
                                             return e;
                                           }});
+    scenes::story::BuildLines(scene, house);
     day = scenes::story::BuildDay(scene, house,
                                   {.duration = kDay,
                                    .endBehaviour = engine::TimelinePlayer::EndBehaviour::Loop,
