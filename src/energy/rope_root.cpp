@@ -33,8 +33,8 @@ void RopeRoot::AddChildren(engine::SceneObject& parent) {
     sphere.collisionGroup = kNodeGroup;
     sphere.collisionMask = ~(kNodeGroup | kCableGroup);
 
+    // The distance is the bones' at this moment, not the node's at start.
     auto& joint = node.Add<DistanceJoint3D>();
-    joint.DetermineDistanceOnStart = true;
     joint.ConnectedRigidbody = &parent;
     joint.Spring = JointSpring;
     joint.Damper = JointDamper;
