@@ -73,3 +73,53 @@ TEST(Avatar, TheAvatarStageRunsTheGrabsBeforeTheCameraFadesWhateverTheOrderTheyW
 }
 
 }  // namespace
+
+namespace {
+
+struct TeleportCase {
+  const char* what;
+  glm::vec3 headLocal;      // the head's offset from the avatar's origin
+  float headYaw;            // degrees, the head turned inside the avatar
+  glm::vec3 startPosition;  // where the avatar stands before
+  float startYaw;           // degrees
+  glm::vec3 destination;
+  float destinationYaw;  // degrees
+};
+
+class AvatarTeleport : public ::testing::TestWithParam<TeleportCase> {};
+
+TEST_P(AvatarTeleport, PutsTheFloorPointUnderTheCameraOnTheDestinationFacingItsRotation) {
+  const TeleportCase& c = GetParam();
+  testing_support::VrScene vr;
+  engine::SceneObject& root = vr.avatar->object();
+  engine::SceneObject& head = *vr.avatar->head;
+  root.SetPosition(c.startPosition);
+  root.SetRotation(glm::angleAxis(glm::radians(c.startYaw), glm::vec3(0, 1, 0)));
+  head.SetLocalPosition(c.headLocal);
+  head.SetLocalRotation(glm::angleAxis(glm::radians(c.headYaw), glm::vec3(0, 1, 0)));
+
+  const glm::quat facing = glm::angleAxis(glm::radians(c.destinationYaw), glm::vec3(0, 1, 0));
+  vr.avatar->Teleport(c.destination, facing);
+
+  const glm::vec3 camera = head.position();
+  const glm::vec3 floorPoint(camera.x, root.position().y, camera.z);
+  EXPECT_NEAR(glm::distance(floorPoint, c.destination), 0.0f, 1e-5f) << c.what;
+  EXPECT_NEAR(camera.y - c.destination.y, c.headLocal.y, 1e-5f) << c.what;
+  EXPECT_NEAR(glm::distance(head.forward(), facing * glm::vec3(0, 0, 1)), 0.0f, 1e-5f) << c.what;
+
+  // A second teleport to the same pose moves nothing.
+  vr.avatar->Teleport(c.destination, facing);
+  EXPECT_NEAR(glm::distance(head.position(), camera), 0.0f, 1e-5f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AvatarTeleport,
+    ::testing::Values(
+        TeleportCase{"head above the origin", {0, 1.6f, 0}, 0, {0, 0, 0}, 0, {3, 0, 4}, 0},
+        TeleportCase{"head ahead and aside", {0.3f, 1.7f, -0.2f}, 0, {0, 0, 0}, 0, {1, 0.5f, 2}, 0},
+        TeleportCase{"head offset, turned destination", {0.3f, 1.7f, -0.2f}, 0, {0, 0, 0}, 0, {1, 0, 2}, 90},
+        TeleportCase{"avatar already turned", {0.3f, 1.7f, -0.2f}, 0, {5, 0, -1}, 135, {-2, 0, 0}, 180},
+        TeleportCase{
+            "head turned inside the avatar", {0.2f, 1.5f, 0.4f}, 40, {1, 0, 1}, -30, {0, 1, 3}, 10}));
+
+}  // namespace
