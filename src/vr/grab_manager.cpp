@@ -51,8 +51,9 @@ void GrabManager::CarryOutRequests() {
       if (target != nullptr) Grab(*grabber, *target);
     }
   }
-  // Held objects follow the first hand that holds them.
+  // Held objects follow the first hand that holds them; placed ones glide onto their anchors.
   for (Grabbable* g : scene().FindAll<Grabbable>()) {
+    if (g->glide_) Glide(*g);
     if (g->holds_.empty()) continue;
     if (Grabber* first = g->holds_.front().grabber.Get()) {
       g->object().SetPosition(first->object().position() + g->holds_.front().offset);
@@ -194,7 +195,7 @@ void GrabManager::ReleaseAllGrabs(Grabbable& g) {
   }
 }
 
-bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor) {
+bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor, bool smooth) {
   if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
   // Every holding hand lets go without a released event; the one placed event names them all.
   const std::vector<Grabber*> holders = g.Holders();
@@ -203,25 +204,44 @@ bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor) {
   // handlers may fill or disable the target: then the object stays off both, as reported.
   if (g.anchor_.Get() != nullptr) LeaveAnchor(g, nullptr, true);
   if (!anchor.IsActiveAndEnabled() || !anchor.occupant_.Missing()) return false;
-  Place(g, anchor, holders.empty() ? nullptr : holders.back(), holders);
+  Place(g, anchor, holders.empty() ? nullptr : holders.back(), holders, smooth);
   return true;
 }
 
 void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
-                        const std::vector<Grabber*>& lettingGo) {
+                        const std::vector<Grabber*>& lettingGo, bool smooth) {
   g.anchor_ = &anchor;
   anchor.occupant_ = &g;
-  g.object().SetPosition(anchor.object().position());
-  g.object().SetRotation(anchor.object().rotation());
+  g.glide_.reset();
+  if (smooth) {
+    g.glide_ = Grabbable::Glide{g.object().position(), g.object().rotation(), engine().timeMicros()};
+  } else {
+    g.object().SetPosition(anchor.object().position());
+    g.object().SetRotation(anchor.object().rotation());
+  }
   for (const auto& h : anchor.activateWhileOccupied) {
     if (engine::SceneObject* o = h.Get()) o->SetActive(true);
   }
   Raise(GrabEventKind::Placed, g, &anchor, by, lettingGo);
 }
 
+void GrabManager::Glide(Grabbable& g) {
+  const PlacementAnchor* anchor = g.anchor_.Get();
+  if (anchor == nullptr || !g.holds_.empty()) {
+    g.glide_.reset();
+    return;
+  }
+  const auto elapsed = static_cast<float>(engine().timeMicros() - g.glide_->startMicros) * 1e-6f;
+  const float t = std::min(1.0f, elapsed / kSmoothPlacementSeconds);
+  g.object().SetPosition(glm::mix(g.glide_->fromPosition, anchor->object().position(), t));
+  g.object().SetRotation(glm::slerp(g.glide_->fromRotation, anchor->object().rotation(), t));
+  if (t >= 1.0f) g.glide_.reset();
+}
+
 void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
   PlacementAnchor* anchor = g.anchor_.Get();
   g.anchor_.Reset();
+  g.glide_.reset();
   if (anchor == nullptr) return;
   if (anchor->occupant_.Get() == &g) anchor->occupant_.Reset();
   for (const auto& h : anchor->activateWhileOccupied) {

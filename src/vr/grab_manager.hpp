@@ -43,10 +43,13 @@ class GrabManager final : public engine::Attachment {
   // The hand holding `g` at grab point `grabPoint`, if any.
   std::optional<HandSide> GrabbingHand(const Grabbable& g, size_t grabPoint) const;
 
+  static constexpr float kSmoothPlacementSeconds = 0.25f;  // the glide of a smooth placement
+
   // Places `g` on `anchor` (enabled and empty, compatible or not): holding hands let go without released
   // events, then one placed event naming all of them (`lettingGo`) is raised inside the call. Leaving an
-  // earlier anchor raises removing and removed.
-  bool PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor);
+  // earlier anchor raises removing and removed. A smooth placement stands on the anchor at once but glides
+  // onto its pose over kSmoothPlacementSeconds.
+  bool PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor, bool smooth = false);
   // Every hand holding `g` lets go, with a released event each.
   void ReleaseAllGrabs(Grabbable& g);
   // Carries out a grab now; false when refused.
@@ -65,7 +68,9 @@ class GrabManager final : public engine::Attachment {
   void CarryOutRequests();
   bool CanGrab(const Grabber& grabber, const Grabbable& g) const;
   void TakeHold(Grabber& grabber, Grabbable& g);
-  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, const std::vector<Grabber*>& lettingGo);
+  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, const std::vector<Grabber*>& lettingGo,
+             bool smooth = false);
+  void Glide(Grabbable& g);
   void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
   void ReleaseHold(Grabbable& g, Grabber& grabber);
   const GrabEventSignal& SignalOf(GrabEventKind kind) const;

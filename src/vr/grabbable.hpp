@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +57,14 @@ class Grabbable final : public engine::Attachment {
     size_t grabPoint = 0;
     glm::vec3 offset{0.0f};  // object position minus hand position when taken
   };
+  struct Glide {  // a smooth placement under way
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::int64_t startMicros = 0;
+  };
   std::vector<Hold> holds_;
   engine::Handle<PlacementAnchor> anchor_;
+  std::optional<Glide> glide_;
 };
 
 }  // namespace vr

@@ -173,6 +173,39 @@ TEST_F(GrabFixture, PlacementByCodeLetsTheHandGoWithoutAReleasedEvent) {
   EXPECT_EQ(vr.grabber(HandSide::Right).held(), nullptr);
 }
 
+TEST_F(GrabFixture, ASmoothPlacementRaisesItsEventsInsideTheCallAndGlidesOntoTheAnchor) {
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  log.lines.clear();
+  const glm::vec3 from = panel->object().position();
+  const glm::vec3 to = roof->object().position();
+  ASSERT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof, true));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"placed Panel SolarSouth right free on-anchor", "own placed"}));
+  EXPECT_EQ(roof->occupant(), panel);
+  EXPECT_EQ(panel->object().position(), from);  // the glide starts in the next avatar stage
+  // Frames of 20 ms: half of the 0.25 s glide after 0.12 s, at rest on the anchor from 0.25 s on.
+  vr.Frames(6);
+  EXPECT_NEAR(glm::distance(panel->object().position(), glm::mix(from, to, 0.48f)), 0.0f, 1e-4f);
+  vr.Frames(7);
+  EXPECT_EQ(panel->object().position(), to);
+  roof->object().SetPosition(to + glm::vec3(1, 0, 0));
+  vr.Frame();
+  EXPECT_EQ(panel->object().position(), to);  // the glide is over: the panel no longer follows
+}
+
+TEST_F(GrabFixture, TakingAGlidingObjectEndsItsGlide) {
+  ASSERT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof, true));
+  vr.Frame();
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frames(3);
+  ASSERT_TRUE(vr.grabs->IsBeingGrabbed(*panel));
+  const glm::vec3 hand = vr.avatar->HandPosition(HandSide::Right);
+  vr.driver.SetHandPosition(HandSide::Right, hand + glm::vec3(0, 0.5f, 0));
+  vr.Frames(20);
+  EXPECT_NEAR(glm::distance(panel->object().position(), hand + glm::vec3(0, 0.5f, 0)), 0.0f, 1e-5f);
+}
+
 TEST_F(GrabFixture, ADisabledOrOccupiedAnchorAcceptsNothingButKeepsItsOccupant) {
   roof->SetEnabled(false);
   EXPECT_FALSE(vr.grabs->PlaceOnAnchor(*panel, *roof));
