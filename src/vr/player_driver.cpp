@@ -82,6 +82,14 @@ void PlayerDriver::Press(HandSide hand, ControllerButton button) {
   });
 }
 
+void PlayerDriver::PressUI(HandSide hand, const engine::UIButton& button) {
+  Touch(hand, button.object());
+  const engine::Handle<engine::UIButton> b(const_cast<engine::UIButton*>(&button));
+  pending_.push_back([=](engine::Scene&) {
+    if (engine::UIButton* target = b.Get()) target->Press();
+  });
+}
+
 void PlayerDriver::PressKey(engine::Key key) {
   pending_.push_back([this, key](engine::Scene&) { engine_.keyboard().Press(key); });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/keyboard.hpp"
+#include "engine/presentation.hpp"
 #include "engine/scene_object.hpp"
 #include "vr/controller_input.hpp"
 #include "vr/hand.hpp"
@@ -36,6 +37,8 @@ class PlayerDriver {
   // The hand moves so that its finger tip rests on `target`'s position.
   void Touch(HandSide hand, const engine::SceneObject& target);
   void Press(HandSide hand, ControllerButton button);
+  // The hand's finger tip goes to a UI button on a canvas and presses it (a click while it is interactable).
+  void PressUI(HandSide hand, const engine::UIButton& button);
   void PressKey(engine::Key key);
   // The head (main camera) looks from `position` along `forward`.
   void Look(const glm::vec3& position, const glm::vec3& forward);

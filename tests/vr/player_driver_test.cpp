@@ -49,6 +49,29 @@ TEST_F(PlayerDriverTest, TouchReportsTheFingerTipsContactInTheNextPhysicsStep) {
   EXPECT_EQ(touches, (std::vector<std::string>{"RightFingerTip@3", "LeftFingerTip@6"}));
 }
 
+TEST_F(PlayerDriverTest, AUIPressPutsTheFingerTipOnTheButtonAndClicksOnlyAnInteractableActiveButton) {
+  int clicks = 0;
+  Load([&](engine::Scene& scene) {
+    engine::SceneObject& o = scene.CreateObject("Weiter");
+    o.SetLocalPosition({0.1f, 1.2f, 0.6f});
+    o.Add<engine::UIButton>().onClick.Add([&clicks] { ++clicks; });
+  });
+  engine::SceneObject& o = *engine.scene().Find("Weiter");
+  engine::UIButton& button = *o.Get<engine::UIButton>();
+  player.PressUI(HandSide::Left, button);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(glm::distance(rig.fingerTips[0]->position(), o.position()), 0.0f, 1e-5f);
+  button.interactable = false;
+  player.PressUI(HandSide::Left, button);
+  Frames(1);
+  button.interactable = true;
+  o.SetActive(false);
+  player.PressUI(HandSide::Left, button);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PlayerDriverTest, LookTurnsTheMainCameraAlongTheGivenDirection) {
   Load();
   player.Look({0, 1.5f, 0}, {1, 0, 0});

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/handle.hpp"
+#include "engine/presentation.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene_object.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace story {
+
+// Fades the UI images and the text labels of `labels` kind on `go` and its active descendants to alpha 0
+// over `fadeDuration` seconds; nothing is deactivated. The elements are collected when the routine starts.
+// Each pass scales the alpha an element has now by 1 - t (t = elapsed / duration), so the alpha falls
+// faster than linearly; the last step sets it to exactly 0, keeping red, green and blue.
+engine::Routine UIFade(engine::Engine& engine, engine::Handle<engine::SceneObject> go, float fadeDuration,
+                       engine::TextLabel::Kind labels);
+
+}  // namespace story
