@@ -1,7 +1,5 @@
 #include "vr/avatar.hpp"
 
-#include <cmath>
-
 #include "engine/engine.hpp"
 #include "vr/camera_fade.hpp"
 #include "vr/controller_input.hpp"
@@ -41,20 +39,13 @@ HandPose LocalAvatar::RuntimeHandPose(HandSide side) const {
 
 void LocalAvatar::Teleport(const glm::vec3& position, const glm::quat& rotation) {
   engine::SceneObject& root = object();
-  // The head's offset from the avatar's origin and its yaw, both in the avatar's own axes.
+  // The head's offset from the avatar's origin in the avatar's own axes; its floor point lies below it.
   glm::vec3 headOffset(0.0f);
-  glm::quat headYaw(1.0f, 0.0f, 0.0f, 0.0f);
   if (const engine::SceneObject* camera = head.Get()) {
-    const glm::quat toRoot = glm::inverse(root.rotation());
-    headOffset = toRoot * (camera->position() - root.position());
-    const glm::vec3 view = toRoot * camera->forward();
-    if (view.x != 0.0f || view.z != 0.0f) {
-      headYaw = glm::angleAxis(std::atan2(view.x, view.z), glm::vec3(0.0f, 1.0f, 0.0f));
-    }
+    headOffset = glm::inverse(root.rotation()) * (camera->position() - root.position());
   }
-  const glm::quat turned = glm::normalize(rotation * glm::inverse(headYaw));
-  root.SetRotation(turned);
-  root.SetPosition(position - turned * glm::vec3(headOffset.x, 0.0f, headOffset.z));
+  root.SetRotation(rotation);
+  root.SetPosition(position - rotation * glm::vec3(headOffset.x, 0.0f, headOffset.z));
 }
 
 void LocalAvatar::OnCreate() {

@@ -52,8 +52,8 @@ class LocalAvatar final : public engine::Attachment {
   ControllerInput* input() const;
   // The pose a hand shows now: "Grab" while it holds something, else its default pose override.
   HandPose RuntimeHandPose(HandSide side) const;
-  // Moves the avatar at once so that the floor point under its camera lands on `position` and the camera
-  // faces along `rotation` (its yaw inside the avatar is kept as an offset, its height above the floor too).
+  // Moves the avatar at once: it turns to `rotation` and the floor point under its camera lands on
+  // `position`. The head keeps its height and its turn inside the avatar.
   void Teleport(const glm::vec3& position, const glm::quat& rotation);
 
   // Set by the input stage; applied in the avatar stage.

@@ -88,7 +88,7 @@ struct TeleportCase {
 
 class AvatarTeleport : public ::testing::TestWithParam<TeleportCase> {};
 
-TEST_P(AvatarTeleport, PutsTheFloorPointUnderTheCameraOnTheDestinationFacingItsRotation) {
+TEST_P(AvatarTeleport, TurnsToTheRotationAndPutsTheFloorPointUnderTheCameraOnTheDestination) {
   const TeleportCase& c = GetParam();
   testing_support::VrScene vr;
   engine::SceneObject& root = vr.avatar->object();
@@ -105,7 +105,8 @@ TEST_P(AvatarTeleport, PutsTheFloorPointUnderTheCameraOnTheDestinationFacingItsR
   const glm::vec3 floorPoint(camera.x, root.position().y, camera.z);
   EXPECT_NEAR(glm::distance(floorPoint, c.destination), 0.0f, 1e-5f) << c.what;
   EXPECT_NEAR(camera.y - c.destination.y, c.headLocal.y, 1e-5f) << c.what;
-  EXPECT_NEAR(glm::distance(head.forward(), facing * glm::vec3(0, 0, 1)), 0.0f, 1e-5f) << c.what;
+  const glm::quat headTurn = glm::angleAxis(glm::radians(c.headYaw), glm::vec3(0, 1, 0));
+  EXPECT_NEAR(glm::distance(head.forward(), facing * headTurn * glm::vec3(0, 0, 1)), 0.0f, 1e-5f) << c.what;
 
   // A second teleport to the same pose moves nothing.
   vr.avatar->Teleport(c.destination, facing);

@@ -1,0 +1,270 @@
+#include "story/tutorial.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/camera.hpp"
+#include "interaction/rotate_self.hpp"
+#include "story/tutorial_fixture.hpp"
+
+namespace {
+
+using interaction::HoloWatch;
+using story::Tutorial;
+using vr::HandSide;
+
+class TutorialTest : public testkit::TutorialTest {
+ protected:
+  size_t LeftClicks() {
+    return static_cast<size_t>(
+        std::count_if(Haptics().begin(), Haptics().end(),
+                      [](const vr::HapticClick& c) { return c.hand == HandSide::Left; }));
+  }
+  interaction::RotateSelf& BoySpinner() {
+    return *room.boy->object().GetAllInActive<interaction::RotateSelf>()[0];
+  }
+};
+
+// The first use: at load the tutorial shows slide 0 and lets the player only step forward.
+TEST_F(TutorialTest, AtLoadOnlySlideZeroShowsAndOnlyForwardCanBePressed) {
+  EXPECT_EQ(tutorial().tutorialStep, 0);
+  EXPECT_TRUE(Shown("Slide 0"));
+  for (const char* slide : {"Slide 1", "Slide 2", "Slide 3", "Slide 4", "Slide 5"})
+    EXPECT_FALSE(Shown(slide));
+  EXPECT_TRUE(room.forwardButton->interactable);
+  EXPECT_FALSE(room.backButton->interactable);
+  EXPECT_FALSE(room.startButton->interactable);
+  EXPECT_FALSE(HoloWatch::enableWatch);
+  EXPECT_FALSE(room.watchActivationButton->interactable);
+  EXPECT_FALSE(room.boy->grabbable);
+  EXPECT_FALSE(room.girl->grabbable);
+  EXPECT_FALSE(tutorial().haloAnchorBoy->activeSelf());
+  EXPECT_FALSE(tutorial().haloAnchorGirl->activeSelf());
+  EXPECT_EQ(LastFrameLines(3),
+            (std::vector<std::string>{"WATCH ACTIVE: False", "BAND ACTIVE: False", "Avatar Index = 0"}));
+  EXPECT_TRUE(engine.log().lines().size() % 3 == 0) << "three lines a frame, nothing else";
+  EXPECT_EQ(room.boy->currentAnchor(), room.startAnchorBoy.Get());
+  EXPECT_EQ(room.girl->currentAnchor(), room.startAnchorGirl.Get());
+}
+
+// The whole choice of the narrator through real grab events.
+TEST_F(TutorialTest, ChoosingTheBoyRunsTheStepsThroughRealGrabEvents) {
+  Forward();
+  ASSERT_EQ(tutorial().tutorialStep, 1);
+  ASSERT_TRUE(room.boy->grabbable);
+
+  SCOPED_TRACE("take the boy from his start anchor");
+  Take(*room.boy);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  EXPECT_EQ(room.boy->currentAnchor(), nullptr);
+  Frames(1);
+  EXPECT_TRUE(tutorial().anchorBoy->activeSelf())
+      << "his preview shows while he is held and no voice is chosen";
+  EXPECT_FALSE(tutorial().anchorGirl->activeSelf());
+
+  SCOPED_TRACE("drop him in free space: he glides back onto his start anchor");
+  LetGoAt(kFreeSpace);
+  EXPECT_EQ(tutorial().tutorialStep, 1);
+  EXPECT_EQ(room.boy->currentAnchor(), room.startAnchorBoy.Get());
+  EXPECT_NE(room.boy->object().position(), room.startAnchorBoy->object().position());
+  Seconds(vr::GrabManager::kSmoothPlacementSeconds);
+  EXPECT_EQ(room.boy->object().position(), room.startAnchorBoy->object().position());
+  EXPECT_FALSE(tutorial().anchorBoy->activeSelf());
+
+  SCOPED_TRACE("place him on the avatar anchor");
+  const size_t hapticsBefore = LeftClicks();
+  PlaceOnAvatarAnchor(*room.boy);
+  EXPECT_EQ(tutorial().tutorialStep, 3);
+  EXPECT_EQ(Tutorial::voiceIndex, 1);
+  EXPECT_EQ(room.boy->currentAnchor(), room.avatarAnchor.Get());
+  EXPECT_TRUE(tutorial().notification->activeSelf());
+  EXPECT_EQ(engine.audioLog().PlayedClips(), (std::vector<std::string>{"Notification"}));
+  EXPECT_EQ(LeftClicks(), hapticsBefore + 1);
+  EXPECT_TRUE(BoySpinner().active);
+  EXPECT_TRUE(room.startButton->interactable);
+  EXPECT_TRUE(HoloWatch::enableWatch);
+  EXPECT_TRUE(room.watchActivationButton->interactable);
+  EXPECT_TRUE(tutorial().anchorBoy->activeSelf());
+
+  SCOPED_TRACE("take him off again");
+  const glm::quat spinnerStart = room.startAnchorBoy->object().rotation();
+  Frames(10);  // the propeller turns
+  Take(*room.boy);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  EXPECT_EQ(Tutorial::voiceIndex, 0);
+  EXPECT_FALSE(BoySpinner().active);
+  EXPECT_EQ(BoySpinner().object().rotation(), spinnerStart);
+  EXPECT_FALSE(tutorial().notification->activeSelf());
+  EXPECT_FALSE(HoloWatch::enableWatch);
+  EXPECT_FALSE(room.startButton->interactable);
+
+  SCOPED_TRACE("back on the avatar anchor, then the watch activation");
+  LetGoAt(room.avatarAnchor->object().position());
+  EXPECT_EQ(tutorial().tutorialStep, 3);
+  EXPECT_EQ(LeftClicks(), hapticsBefore + 2) << "each placement before the activation notifies";
+  EXPECT_EQ(engine.audioLog().PlayedClips().size(), 2u);
+  ActivateWatch();
+  EXPECT_EQ(tutorial().tutorialStep, 4);
+  EXPECT_TRUE(room.backButton->interactable);
+  EXPECT_TRUE(room.forwardButton->interactable);
+  EXPECT_TRUE(Shown("Slide 4"));
+
+  SCOPED_TRACE("a later placement leads to step 4 without a notice");
+  Take(*room.boy);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  LetGoAt(room.avatarAnchor->object().position());
+  EXPECT_EQ(tutorial().tutorialStep, 4);
+  EXPECT_EQ(Tutorial::voiceIndex, 1);
+  EXPECT_EQ(engine.audioLog().PlayedClips().size(), 2u);
+  EXPECT_EQ(LeftClicks(), hapticsBefore + 2);
+  EXPECT_FALSE(tutorial().notification->activeSelf());
+}
+
+TEST_F(TutorialTest, TakingTheGirlWhileTheBoyStandsOnTheAvatarAnchorKeepsHerPreviewOff) {
+  Forward();
+  PlaceOnAvatarAnchor(*room.boy);
+  ASSERT_EQ(tutorial().tutorialStep, 3);
+  Take(*room.girl);
+  Frames(1);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  EXPECT_FALSE(HoloWatch::enableWatch);
+  EXPECT_FALSE(tutorial().anchorGirl->activeSelf());
+  LetGoAt(kFreeSpace);
+  EXPECT_EQ(room.girl->currentAnchor(), room.startAnchorGirl.Get());
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  EXPECT_EQ(Tutorial::voiceIndex, 1);
+}
+
+TEST_F(TutorialTest, TheGirlOnTheAvatarAnchorChoosesVoiceTwo) {
+  Forward();
+  PlaceOnAvatarAnchor(*room.girl);
+  EXPECT_EQ(Tutorial::voiceIndex, 2);
+  EXPECT_TRUE(tutorial().anchorGirl->activeSelf());
+  EXPECT_FALSE(tutorial().anchorBoy->activeSelf());
+}
+
+TEST_F(TutorialTest, AHaloShowsOnlyWhileAHandIsCloserThanItsReach) {
+  Forward();
+  const glm::vec3 halo = tutorial().haloAnchorBoy->position();
+  struct Row {
+    float distance;
+    bool shown;
+  };
+  for (const Row row : {Row{0.39f, true}, Row{0.4f, false}, Row{0.6f, false}}) {
+    player.SetHandPosition(HandSide::Left, halo - glm::vec3(0, 0, row.distance));
+    Frames(1);
+    EXPECT_EQ(tutorial().haloAnchorBoy->activeSelf(), row.shown) << row.distance;
+    EXPECT_FALSE(tutorial().haloAnchorGirl->activeSelf());
+  }
+}
+
+// What the step value alone decides; a hand rests near both halos.
+TEST_F(TutorialTest, TheStepDecidesSlidesFiguresWatchAndHalos) {
+  struct Row {
+    int step;
+    int slide;  // -1: none
+    bool figuresGrabbable;
+    bool watch;
+    bool halos;
+  };
+  const Row rows[] = {
+      {-1, -1, false, false, false}, {0, 0, false, false, false}, {1, 1, true, false, true},
+      {2, 2, true, false, true},     {3, 3, true, true, true},    {4, 4, true, true, true},
+      {5, 5, false, true, true},     {6, -1, false, true, true},
+  };
+  player.SetHandPosition(HandSide::Left, tutorial().haloAnchorBoy->position());
+  player.SetHandPosition(HandSide::Right, tutorial().haloAnchorGirl->position());
+  Frames(1);
+  for (const Row& row : rows) {
+    tutorial().SetTutorialStep(row.step);
+    Frames(1);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(Shown("Slide " + std::to_string(k)), k == row.slide) << "step " << row.step << " slide " << k;
+    }
+    EXPECT_EQ(room.boy->grabbable, row.figuresGrabbable) << row.step;
+    EXPECT_EQ(room.girl->grabbable, row.figuresGrabbable) << row.step;
+    EXPECT_EQ(HoloWatch::enableWatch, row.watch) << row.step;
+    EXPECT_EQ(room.watchActivationButton->interactable, row.watch) << row.step;
+    EXPECT_EQ(tutorial().haloAnchorBoy->activeSelf(), row.halos) << row.step;
+    EXPECT_EQ(tutorial().haloAnchorGirl->activeSelf(), row.halos) << row.step;
+  }
+}
+
+TEST_F(TutorialTest, BackFromStepZeroGivesMinusOneAndForwardFadesThePanelOnlyOnce) {
+  tutorial().TutorialBack();
+  EXPECT_EQ(tutorial().tutorialStep, -1);
+  tutorial().SetTutorialStep(0);
+  Frames(1);
+  auto* label = tutorial().setAvatarPosition->GetAllInActive<engine::TextLabel>()[0];
+  auto* image = tutorial().setAvatarPosition->Get<engine::UIImage>();
+  Forward();
+  EXPECT_EQ(tutorial().tutorialStep, 1);
+  Seconds(Tutorial::kPanelFadeSeconds);
+  EXPECT_EQ(label->color.w, 0.0f);
+  EXPECT_EQ(image->color.w, 0.0f);
+  EXPECT_TRUE(tutorial().setAvatarPosition->activeSelf());
+  label->color.w = 1.0f;
+  tutorial().TutorialForward();
+  Seconds(1.0);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  EXPECT_EQ(label->color.w, 1.0f);
+}
+
+TEST_F(TutorialTest, TheAvatarPositionPanelFacesAlongTheViewAndKeepsItsRoll) {
+  engine::SceneObject& panel = *tutorial().setAvatarPosition;
+  panel.SetEulerAngles({0, 0, 10});
+  const glm::vec3 view = glm::normalize(glm::vec3(0.5f, -0.3f, 1.0f));
+  player.Look(testkit::kHeadPosition, view);
+  Frames(2);
+  EXPECT_NEAR(glm::distance(panel.forward(), view), 0.0f, 1e-4f);
+  EXPECT_NEAR(panel.eulerAngles().z, 10.0f, 1e-3f);
+}
+
+TEST_F(TutorialTest, StartingTheStoryDarkensTheViewShowsTheBlackScreenAndLoadsSceneOneOnce) {
+  Forward();
+  PlaceOnAvatarAnchor(*room.boy);
+  ASSERT_TRUE(room.startButton->interactable);
+  engine::Camera& camera = *engine.scene().MainCamera();
+  const float fieldOfView = camera.fieldOfView;
+  vr::CameraFade& fade = *rig.root->Get<vr::CameraFade>();
+  // Two presses in a row: each starts its own pair of routines, the first load ends them all.
+  player.PressUI(HandSide::Right, *room.startButton);
+  Frames(1);
+  EXPECT_TRUE(engine.log().Contains("Lade den Dachboden"));
+  player.PressUI(HandSide::Right, *room.startButton);
+  Seconds(0.24);
+  // The second request (1 s) replaced the first (0.5 s).
+  EXPECT_NEAR(fade.overlay().w, 0.24f, 0.021f);
+  EXPECT_FALSE(Find("Black Screen").activeSelf());
+  EXPECT_EQ(camera.fieldOfView, fieldOfView);
+  Seconds(0.24);
+  ASSERT_EQ(engine.scene().buildIndex(), 0);
+  Frames(1);  // 0.5 s after the first press
+  EXPECT_EQ(engine.scene().buildIndex(), 1);
+  EXPECT_EQ(storyLoads, 1);
+  EXPECT_EQ(Tutorial::voiceIndex, 1);
+  Seconds(1.0);
+  EXPECT_EQ(storyLoads, 1);
+}
+
+// Notes the play time at which its object is shown.
+class ShownAt final : public engine::Script {
+ public:
+  double* at = nullptr;
+
+ protected:
+  void OnEnable() override { *at = engine().time(); }
+};
+
+TEST_F(TutorialTest, TheBlackScreenShowsInTheFrameOfTheLoadHalfASecondAfterTheStart) {
+  double shownAt = -1;
+  Find("Black Screen").Add<ShownAt>().at = &shownAt;
+  const double start = engine.time();
+  tutorial().StartTav();
+  while (engine.scene().buildIndex() == 0 && engine.time() < start + 2) Frames(1);
+  EXPECT_NEAR(shownAt, start + Tutorial::kSwitchSceneSeconds, 1e-9);
+  EXPECT_NEAR(engine.time(), start + Tutorial::kSwitchSceneSeconds, 1e-9);
+}
+
+}  // namespace
