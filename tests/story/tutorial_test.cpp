@@ -267,4 +267,38 @@ TEST_F(TutorialTest, TheBlackScreenShowsInTheFrameOfTheLoadHalfASecondAfterTheSt
   EXPECT_NEAR(engine.time(), start + Tutorial::kSwitchSceneSeconds, 1e-9);
 }
 
+class BareTutorialTest : public testkit::AvatarTest {
+ protected:
+  void TearDown() override {
+    Tutorial::ResetForTests();
+    HoloWatch::ResetForTests();
+  }
+};
+
+// A tutorial whose scene sets no references writes one error line per missing reference and goes on.
+TEST_F(BareTutorialTest, MissingSceneReferencesWriteOneErrorLineEachAndNothingElse) {
+  engine.RegisterScene(1, [](engine::Scene& scene) { scene.CreateObject("Story"); });
+  Tutorial* tutorial = nullptr;
+  Load([&](engine::Scene& scene) { tutorial = &scene.CreateObject("Tutorial").Add<Tutorial>(); });
+  tutorial->TutorialForward();
+  tutorial->ActivateWatch();
+  Frames(3);
+  EXPECT_TRUE(HoloWatch::enableWatch);
+  tutorial->StartTav();
+  Seconds(0.6);
+  std::vector<std::string> errors;
+  for (const auto& line : engine.log().lines()) {
+    if (line.level == engine::DevLog::Level::Error) errors.push_back(line.text);
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Tutorial: forwardButton is not set", "Tutorial: backButton is not set",
+                        "Tutorial: startButton is not set", "Tutorial: watchActivationButton is not set",
+                        "Tutorial: boyAvatar is not set", "Tutorial: girlAvatar is not set",
+                        "Tutorial: anchorBoy is not set", "Tutorial: anchorGirl is not set",
+                        "Tutorial: haloAnchorBoy is not set", "Tutorial: haloAnchorGirl is not set",
+                        "Tutorial: setAvatarPosition is not set", "Tutorial: camera fade is not set",
+                        "Tutorial: blackScreen is not set"}));
+  EXPECT_EQ(engine.scene().buildIndex(), 1);
+}
+
 }  // namespace
