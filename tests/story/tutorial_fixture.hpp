@@ -64,7 +64,10 @@ class TutorialTest : public AvatarTest {
     Take(figure);
     LetGoAt(room.avatarAnchor->object().position());
   }
-  void ActivateWatch() {
+  static constexpr glm::vec3 kWristInView{-0.05f, 1.35f, 0.45f};
+  // The left wrist comes into view and the right finger tip presses the watch's button.
+  void PressWatchButton() {
+    player.SetHandPosition(vr::HandSide::Left, kWristInView);
     Withdraw(vr::HandSide::Right);
     TouchWith(vr::HandSide::Right, room.watchActivationButton->object());
     Withdraw(vr::HandSide::Right);

@@ -104,7 +104,9 @@ TEST_F(TutorialTest, ChoosingTheBoyRunsTheStepsThroughRealGrabEvents) {
   EXPECT_EQ(tutorial().tutorialStep, 3);
   EXPECT_EQ(LeftClicks(), hapticsBefore + 2) << "each placement before the activation notifies";
   EXPECT_EQ(engine.audioLog().PlayedClips().size(), 2u);
-  ActivateWatch();
+  PressWatchButton();
+  EXPECT_TRUE(room.watch->IsOpen());
+  EXPECT_FALSE(tutorial().notification->activeSelf()) << "the open watch hides the marker";
   EXPECT_EQ(tutorial().tutorialStep, 4);
   EXPECT_TRUE(room.backButton->interactable);
   EXPECT_TRUE(room.forwardButton->interactable);

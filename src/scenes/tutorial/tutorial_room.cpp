@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/event.hpp"
 #include "engine/physics.hpp"
 #include "engine/renderer.hpp"
+#include "interaction/holo_watch.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
 #include "story/tutorial.hpp"
@@ -84,6 +86,42 @@ vr::Grabbable& Figure(engine::Scene& scene, const FigureDef& def) {
   return figure;
 }
 
+// The wrist watch on the left wrist. Its push button both toggles the watch and, in the tutorial, activates
+// it: the tutorial lets it take presses only from step 3 on.
+void BuildWatch(engine::Scene& scene, engine::SceneObject& leftHand, story::Tutorial& tutorial,
+                TutorialRoom& room) {
+  engine::SceneObject& o = Object(scene, "Watch", &leftHand, {0, 0.03f, 0});
+  auto& watch = o.Add<interaction::HoloWatch>();
+  watch.leftWrist = &leftHand;
+  watch.maxAngleDeviation = 40;
+  watch.holoProjector = &Object(scene, "Projector", &o, {0, 0.01f, 0});
+  engine::SceneObject& canvas = Object(scene, "Watch Canvas", &o, {0, 0.12f, 0}, false);
+  watch.watchCanvas = &canvas;
+  watch.watchCanvasAnimator = &canvas.Add<engine::Animator>();
+  canvas.Add<engine::UIImage>();
+  engine::SceneObject& shimmer = Object(scene, "Shimmer", &o, {0, 0.06f, 0}, false);
+  shimmer.Add<engine::Animator>();
+  watch.shimmer = &shimmer;
+  engine::SceneObject& marker = Object(scene, "Notification", &o, {0, 0.05f, 0}, false);
+  watch.notification = &marker;
+  tutorial.notification = &marker;
+  auto& audio = o.Add<engine::AudioSource>();
+  audio.clip = &kNotificationClip;
+  tutorial.holoWatchAudio = &audio;
+
+  engine::SceneObject& buttonObject = Object(scene, "Watch Button", &o, {0.03f, 0.02f, 0.0f});
+  buttonObject.Add<engine::MeshRenderer>().boundsSize = glm::vec3(0.03f);
+  auto& box = buttonObject.Add<engine::BoxCollider>();
+  box.size = glm::vec3(0.03f);
+  box.isTrigger = true;
+  auto& button = buttonObject.Add<interaction::VRButton>();
+  button.onPressed.Add(engine::Bind(watch, &interaction::HoloWatch::ToggleWatch));
+  button.onPressed.Add(engine::Bind(tutorial, &story::Tutorial::ActivateWatch));
+  watch.holoCanvasActivator = &button;
+  room.watchActivationButton = tutorial.watchActivationButton = &button;
+  room.watch = &watch;
+}
+
 }  // namespace
 
 TutorialRoom BuildTutorialRoom(engine::Scene& scene, engine::SceneObject& head,
@@ -142,20 +180,7 @@ TutorialRoom BuildTutorialRoom(engine::Scene& scene, engine::SceneObject& head,
     for (size_t i = 0; i < figures.size(); ++i) grabs->PlaceOnAnchor(*figures[i], *startAnchors[i]);
   }
 
-  engine::SceneObject& watchButton = Object(scene, "Watch Activation Button", nullptr, {0.3f, 1.3f, 0.8f});
-  watchButton.Add<engine::Renderer>().boundsSize = glm::vec3(0.05f);
-  auto& box = watchButton.Add<engine::BoxCollider>();
-  box.size = glm::vec3(0.05f);
-  box.isTrigger = true;
-  auto& vrButton = watchButton.Add<interaction::VRButton>();
-  vrButton.onPressed.Add(engine::Bind(tutorial, &story::Tutorial::ActivateWatch));
-  room.watchActivationButton = tutorial.watchActivationButton = &vrButton;
-
-  engine::SceneObject& watch = Object(scene, "Watch", &leftHand, {0, 0.03f, 0});
-  auto& audio = watch.Add<engine::AudioSource>();
-  audio.clip = &kNotificationClip;
-  tutorial.holoWatchAudio = &audio;
-  tutorial.notification = &Object(scene, "Notification", &watch, {0, 0.04f, 0}, false);
+  BuildWatch(scene, leftHand, tutorial, room);
 
   engine::SceneObject& blackScreen = Object(scene, "Black Screen", &head, {0, 0, 0.1f}, false);
   blackScreen.Add<engine::UIImage>().color = {0, 0, 0, 1};
