@@ -13,6 +13,7 @@
 #include "vr/controller_input.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace story {
 

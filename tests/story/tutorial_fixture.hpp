@@ -12,6 +12,7 @@
 #include "vr/avatar_fixture.hpp"
 #include "vr/camera_fade.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace testkit {
 

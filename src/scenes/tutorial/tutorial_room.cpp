@@ -14,6 +14,7 @@
 #include "story/tutorial.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
+#include "vr/placement_anchor.hpp"
 
 namespace scenes::tutorial {
 
