@@ -123,6 +123,28 @@ TEST_F(TutorialTest, ChoosingTheBoyRunsTheStepsThroughRealGrabEvents) {
   EXPECT_FALSE(tutorial().notification->activeSelf());
 }
 
+TEST_F(TutorialTest, AnyGrabSetsStepTwoAndAnchorsWithOtherTagsChangeNothing) {
+  engine::Scene& scene = engine.scene();
+  engine::SceneObject& ball = scene.CreateObject("Ball");
+  ball.SetPosition({0, 1.2f, 0.4f});
+  auto& grabbable = ball.Add<vr::Grabbable>();
+  engine::SceneObject& shelf = scene.CreateObject("Shelf");
+  shelf.SetTag("Shelf");
+  shelf.SetPosition({0.1f, 1.3f, 0.2f});
+  shelf.Add<vr::PlacementAnchor>();
+  Forward();
+  Take(grabbable);
+  EXPECT_EQ(tutorial().tutorialStep, 2);
+  LetGoAt(shelf.position());
+  ASSERT_NE(grabbable.currentAnchor(), nullptr);
+  EXPECT_EQ(tutorial().tutorialStep, 2) << "a placement on another anchor changes nothing";
+  Take(grabbable);
+  LetGoAt(kFreeSpace);
+  EXPECT_EQ(grabbable.currentAnchor(), nullptr);
+  EXPECT_EQ(tutorial().tutorialStep, 1) << "a release of any object ends at step 1 with no figure placed";
+  EXPECT_EQ(room.boy->currentAnchor(), room.startAnchorBoy.Get());
+}
+
 TEST_F(TutorialTest, TakingTheGirlWhileTheBoyStandsOnTheAvatarAnchorKeepsHerPreviewOff) {
   Forward();
   PlaceOnAvatarAnchor(*room.boy);
