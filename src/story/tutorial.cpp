@@ -67,34 +67,18 @@ void Tutorial::OnCreate() {
 }
 
 void Tutorial::OnEnable() {
+  // Held for this enabled span: disabling the script drops all five.
   if (vr::GrabManager* manager = vr::GrabManager::Of(scene())) {
     grabManager_ = manager;
-    auto bind = [this](void (Tutorial::*handler)(vr::GrabManager&, const vr::GrabEvent&)) {
-      return
-          [this, handler](vr::GrabManager& sender, const vr::GrabEvent& e) { (this->*handler)(sender, e); };
-    };
-    listeners_ = {
-        manager->objectGrabbed.Subscribe(bind(&Tutorial::GrabManager_Grabbed)),
-        manager->objectReleased.Subscribe(bind(&Tutorial::GrabManager_Released)),
-        manager->objectPlaced.Subscribe(bind(&Tutorial::GrabManager_Placed)),
-        manager->objectRemoved.Subscribe(bind(&Tutorial::GrabManager_Removed)),
-        manager->objectRemoving.Subscribe(bind(&Tutorial::GrabManager_Removing)),
-    };
+    manager->objectGrabbed.Subscribe(*this, &Tutorial::GrabManager_Grabbed);
+    manager->objectReleased.Subscribe(*this, &Tutorial::GrabManager_Released);
+    manager->objectPlaced.Subscribe(*this, &Tutorial::GrabManager_Placed);
+    manager->objectRemoved.Subscribe(*this, &Tutorial::GrabManager_Removed);
+    manager->objectRemoving.Subscribe(*this, &Tutorial::GrabManager_Removing);
   } else {
     ReportMissing("grab manager");
   }
   ResetAvatar();
-}
-
-void Tutorial::OnDisable() {
-  vr::GrabManager* manager = grabManager_.Get();
-  grabManager_.Reset();
-  if (manager == nullptr) return;
-  manager->objectGrabbed.Unsubscribe(listeners_[0]);
-  manager->objectReleased.Unsubscribe(listeners_[1]);
-  manager->objectPlaced.Unsubscribe(listeners_[2]);
-  manager->objectRemoved.Unsubscribe(listeners_[3]);
-  manager->objectRemoving.Unsubscribe(listeners_[4]);
 }
 
 void Tutorial::OnFrame() {
@@ -295,13 +279,13 @@ void Tutorial::GrabManager_Removing(vr::GrabManager&, const vr::GrabEvent& e) {
   if (!OnAnchorTagged(e, "AvatarAnchor")) return;
   const vr::Grabbable* g = e.grabbable.Get();
   if (g == nullptr) return;
-  for (interaction::RotateSelf* spinner : g->object().GetAllInActive<interaction::RotateSelf>()) {
+  for (interaction::RotateSelf* spinner : g->object().FindAllActiveInChildren<interaction::RotateSelf>()) {
     spinner->ResetRotation();
   }
 }
 
 void Tutorial::SetSpinnersActive(const engine::SceneObject& figure, bool active) {
-  for (interaction::RotateSelf* spinner : figure.GetAllInActive<interaction::RotateSelf>())
+  for (interaction::RotateSelf* spinner : figure.FindAllActiveInChildren<interaction::RotateSelf>())
     spinner->active = active;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,6 @@ class Tutorial final : public AvatarPlacement {
   // See the lifecycle block in engine/script.hpp.
   void OnCreate() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnFrame() override;
 
  private:
@@ -107,8 +105,7 @@ class Tutorial final : public AvatarPlacement {
   bool girlInStartAnchor = true;
   bool avatarSet = false;  // the avatar-position panel has been faded out
 
-  engine::Handle<vr::GrabManager> grabManager_;
-  std::array<engine::ListenerId, 5> listeners_{};  // grabbed, released, placed, removed, removing
+  engine::Handle<vr::GrabManager> grabManager_;  // the one subscribed to
 };
 
 }  // namespace story

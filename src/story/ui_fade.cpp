@@ -30,8 +30,8 @@ engine::Routine UIFade(engine::Engine& engine, engine::Handle<engine::SceneObjec
   std::vector<engine::Handle<engine::UIImage>> images;
   std::vector<engine::Handle<engine::TextLabel>> texts;
   if (const engine::SceneObject* o = go.Get()) {
-    for (engine::UIImage* image : o->GetAllInActive<engine::UIImage>()) images.emplace_back(image);
-    for (engine::TextLabel* text : o->GetAllInActive<engine::TextLabel>()) {
+    for (engine::UIImage* image : o->FindAllActiveInChildren<engine::UIImage>()) images.emplace_back(image);
+    for (engine::TextLabel* text : o->FindAllActiveInChildren<engine::TextLabel>()) {
       if (text->kind == labels) texts.emplace_back(text);
     }
   }

@@ -22,7 +22,7 @@ class TutorialTest : public testkit::TutorialTest {
                       [](const vr::HapticClick& c) { return c.hand == HandSide::Left; }));
   }
   interaction::RotateSelf& BoySpinner() {
-    return *room.boy->object().GetAllInActive<interaction::RotateSelf>()[0];
+    return *room.boy->object().FindAllActiveInChildren<interaction::RotateSelf>()[0];
   }
 };
 
@@ -220,7 +220,7 @@ TEST_F(TutorialTest, BackFromStepZeroGivesMinusOneAndForwardFadesThePanelOnlyOnc
   EXPECT_EQ(tutorial().tutorialStep, -1);
   tutorial().SetTutorialStep(0);
   Frames(1);
-  auto* label = tutorial().setAvatarPosition->GetAllInActive<engine::TextLabel>()[0];
+  auto* label = tutorial().setAvatarPosition->FindAllActiveInChildren<engine::TextLabel>()[0];
   auto* image = tutorial().setAvatarPosition->Get<engine::UIImage>();
   Forward();
   EXPECT_EQ(tutorial().tutorialStep, 1);
@@ -303,7 +303,10 @@ class BareTutorialTest : public testkit::AvatarTest {
 TEST_F(BareTutorialTest, MissingSceneReferencesWriteOneErrorLineEachAndNothingElse) {
   engine.RegisterScene(1, [](engine::Scene& scene) { scene.CreateObject("Story"); });
   Tutorial* tutorial = nullptr;
-  Load([&](engine::Scene& scene) { tutorial = &scene.CreateObject("Tutorial").Add<Tutorial>(); });
+  Load([&](engine::Scene& scene) {
+    if (vr::CameraFade* fade = rig.fade.Get()) scene.Destroy(*fade);
+    tutorial = &scene.CreateObject("Tutorial").Add<Tutorial>();
+  });
   tutorial->TutorialForward();
   tutorial->ActivateWatch();
   Frames(3);
