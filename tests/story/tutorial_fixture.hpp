@@ -28,10 +28,7 @@ class TutorialTest : public AvatarTest {
       ++storyLoads;
       scene.CreateObject("Story");
     });
-    Load([this](engine::Scene& scene) {
-      rig.root->Add<vr::CameraFade>();
-      room = scenes::tutorial::BuildTutorialRoom(scene, *rig.head, *rig.hands[Index(vr::HandSide::Left)]);
-    });
+    Load([this](engine::Scene& scene) { room = scenes::tutorial::BuildTutorialRoom(scene, rig); });
   }
   void TearDown() override { ResetProcessWide(); }
   static void ResetProcessWide() {

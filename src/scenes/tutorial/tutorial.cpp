@@ -2,13 +2,14 @@
 
 #include "interaction/grabbable_object_counter.hpp"
 #include "scenes/builders.hpp"
+#include "scenes/tutorial/tutorial_room.hpp"
 
 namespace scenes::tutorial {
 
 void Build(engine::Scene& scene) {
   const AvatarRig rig = BuildAvatarRig(scene);
   rig.root->Add<interaction::GrabbableObjectCounter>();
-  BuildObject(scene, {.name = "Tutorial"});
+  BuildTutorialRoom(scene, rig);
 }
 
 }  // namespace scenes::tutorial

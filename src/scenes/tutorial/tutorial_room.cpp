@@ -6,8 +6,6 @@
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/event.hpp"
-#include "engine/physics.hpp"
-#include "engine/renderer.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
@@ -20,170 +18,174 @@ namespace scenes::tutorial {
 
 namespace {
 
+using story::Tutorial;
+
 const engine::AudioClip kNotificationClip{"Notification", 0.6f};
 
 const std::array<const char*, 6> kSlides = {
     "Willkommen! Hier lernst du, wie du dich bewegst und was du greifen kannst. Drücke auf \"Weiter\".",
     "Greife mit einer Hand nach dem Jungen oder dem Mädchen.",
     "Stelle die Figur auf den leuchtenden Platz vor dir. Sie wird deine Erzählstimme.",
-    "Drücke den Knopf, um deine Uhr zu aktivieren.",
+    "Drücke den Knopf an deiner Uhr, um sie zu aktivieren.",
     "Mit dem Knopf an deinem linken Handgelenk öffnest und schließt du die Uhr.",
     "Drücke auf \"Start\", um zu beginnen.",
 };
 
-struct FigureDef {
-  const char* name;  // also its tag and placement tag
-  glm::vec3 startAnchor;
+struct UIButtonRow {
+  const char* name;
+  glm::vec3 position;  // on the instruction panel
+  void (Tutorial::*operation)();
 };
-const std::array<FigureDef, 2> kFigures = {{{"Boy", {-0.35f, 1.0f, 0.6f}}, {"Girl", {0.35f, 1.0f, 0.6f}}}};
+const std::array<UIButtonRow, 3> kPanelButtons = {{
+    {"Weiter", {0.3f, -0.25f, 0}, &Tutorial::TutorialForward},
+    {"Zurück", {-0.3f, -0.25f, 0}, &Tutorial::TutorialBack},
+    {"Start", {0, -0.4f, 0}, &Tutorial::StartTav},
+}};
 
-const glm::vec3 kAvatarAnchor{0.0f, 1.0f, 0.85f};
+// The figures' tags are also their placement tags: each start anchor takes its own figure only.
+const std::array<AnchorDef, 3> kAnchors = {{
+    {.name = "Start Anchor Boy",
+     .tag = "StartAnchor",
+     .position = {-0.35f, 1, 0.6f},
+     .compatibleTags = {"Boy"},
+     .snapRadius = 0.15f},
+    {.name = "Start Anchor Girl",
+     .tag = "StartAnchor",
+     .position = {0.35f, 1, 0.6f},
+     .compatibleTags = {"Girl"},
+     .snapRadius = 0.15f},
+    {.name = "Avatar Anchor",
+     .tag = "AvatarAnchor",
+     .position = {0, 1, 0.85f},
+     .compatibleTags = {"Boy", "Girl"},
+     .snapRadius = 0.15f},
+}};
 
-engine::SceneObject& Object(engine::Scene& scene, const std::string& name, engine::SceneObject* parent,
-                            glm::vec3 position, bool active = true) {
-  engine::SceneObject& o = scene.CreateObject(name, parent);
-  o.SetLocalPosition(position);
-  o.SetActive(active);
-  return o;
-}
-
-engine::TextLabel& Label(engine::SceneObject& o, const std::string& text) {
-  auto& label = o.Add<engine::TextLabel>(engine::TextLabel::Kind::Rich);
-  label.text = text;
-  return label;
-}
-
-engine::UIButton& Button(engine::Scene& scene, const std::string& name, engine::SceneObject& panel,
-                         glm::vec3 position, std::function<void()> onClick) {
-  engine::SceneObject& o = Object(scene, name, &panel, position);
+engine::UIButton& PanelButton(engine::Scene& scene, SceneObject& panel, const UIButtonRow& row, Tutorial& t) {
+  SceneObject& o = BuildObject(scene, {.name = row.name, .parent = &panel, .position = row.position});
   o.Add<engine::UIImage>();
-  Label(o, name);
+  BuildLabel(scene, {.name = "Text", .parent = &o, .text = row.name, .kind = engine::TextLabel::Kind::Rich});
   auto& button = o.Add<engine::UIButton>();
-  button.onClick.Add(std::move(onClick));
+  button.onClick.Add(engine::Bind(t, row.operation));
   return button;
 }
 
-vr::PlacementAnchor& Anchor(engine::Scene& scene, const std::string& name, const std::string& tag,
-                            glm::vec3 position, std::vector<std::string> compatibleTags) {
-  engine::SceneObject& o = Object(scene, name, nullptr, position);
-  o.SetTag(tag);
-  auto& anchor = o.Add<vr::PlacementAnchor>();
-  anchor.compatibleTags = std::move(compatibleTags);
-  anchor.snapRadius = 0.15f;
-  return anchor;
+void BuildPanel(engine::Scene& scene, Tutorial& tutorial, TutorialRoom& room) {
+  SceneObject& panel = BuildObject(scene, {.name = "Tutorial Panel", .position = {0, 1.5f, 1.3f}});
+  for (size_t k = 0; k < kSlides.size(); ++k) {
+    SceneObject& slide = BuildObject(
+        scene,
+        {.name = "Slide " + std::to_string(k), .parent = &panel, .position = {0, 0.1f, 0}, .active = k == 0});
+    BuildLabel(scene,
+               {.name = "Text", .parent = &slide, .text = kSlides[k], .kind = engine::TextLabel::Kind::Rich});
+    tutorial.tutorialSlides.emplace_back(&slide);
+  }
+  room.forwardButton = tutorial.forwardButton = &PanelButton(scene, panel, kPanelButtons[0], tutorial);
+  room.backButton = tutorial.backButton = &PanelButton(scene, panel, kPanelButtons[1], tutorial);
+  room.startButton = tutorial.startButton = &PanelButton(scene, panel, kPanelButtons[2], tutorial);
+
+  SceneObject& avatarPanel =
+      BuildObject(scene, {.name = "Avatar Position Panel", .position = {-0.7f, 1.4f, 1.0f}});
+  avatarPanel.Add<engine::UIImage>();
+  BuildLabel(scene,
+             {.name = "Hinweis",
+              .parent = &avatarPanel,
+              .text = "Stick vor und zurück: näher heran oder weiter weg. Stick links und rechts: tiefer "
+                      "oder höher. Taste A: zurück zum Start.",
+              .kind = engine::TextLabel::Kind::Rich});
+  tutorial.setAvatarPosition = &avatarPanel;
 }
 
-// A figure: a body to hold and a propeller that spins while it stands on the avatar anchor.
-vr::Grabbable& Figure(engine::Scene& scene, const FigureDef& def) {
-  engine::SceneObject& o = Object(scene, def.name, nullptr, def.startAnchor);
-  o.SetTag(def.name);
-  auto& figure = o.Add<vr::Grabbable>();
-  figure.placementTag = def.name;
-  figure.grabbable = false;
-  Object(scene, "Body", &o, {0, 0.1f, 0}).Add<engine::Renderer>().boundsSize = {0.08f, 0.2f, 0.08f};
-  auto& spinner = Object(scene, "Propeller", &o, {0, 0.22f, 0}).Add<interaction::RotateSelf>();
+// A figure on its start anchor: a body to hold and a propeller that spins while it stands on the avatar
+// anchor; a halo at the start anchor and a preview at the avatar anchor.
+vr::Grabbable& BuildFigure(engine::Scene& scene, const std::string& name, vr::PlacementAnchor& start,
+                           vr::PlacementAnchor& avatarAnchor) {
+  const GrabbableObject figure = BuildGrabbable(scene, {.name = name,
+                                                        .position = start.object().position(),
+                                                        .placementTag = name,
+                                                        .grabbable = false,
+                                                        .materials = {name}});
+  figure.object->SetTag(name);
+  SceneObject& propeller =
+      BuildObject(scene, {.name = "Propeller", .parent = figure.object.Get(), .position = {0, 0.22f, 0}});
+  auto& spinner = propeller.Add<interaction::RotateSelf>();
   spinner.rotationAxis = "Y";
   spinner.rotationSpeed = 180.0f;
-  return figure;
+  BuildObject(scene, {.name = "Halo", .parent = &start.object(), .active = false});
+  BuildObject(scene, {.name = name + " Preview", .parent = &avatarAnchor.object(), .active = false});
+  return *figure.grabbable;
+}
+
+void BuildFigures(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
+  const auto anchors = BuildAnchors(scene, kAnchors);
+  room.startAnchorBoy = tutorial.startAnchorBoy = anchors[0];
+  room.startAnchorGirl = tutorial.startAnchorGirl = anchors[1];
+  room.avatarAnchor = anchors[2];
+  room.boy = tutorial.boyAvatar = &BuildFigure(scene, "Boy", *anchors[0], *anchors[2]);
+  room.girl = tutorial.girlAvatar = &BuildFigure(scene, "Girl", *anchors[1], *anchors[2]);
+  tutorial.haloAnchorBoy = anchors[0]->object().FindChild("Halo");
+  tutorial.haloAnchorGirl = anchors[1]->object().FindChild("Halo");
+  tutorial.anchorBoy = anchors[2]->object().FindChild("Boy Preview");
+  tutorial.anchorGirl = anchors[2]->object().FindChild("Girl Preview");
+  // The figures stand on their start anchors at load.
+  rig.grabManager->PlaceOnAnchor(*room.boy, *anchors[0]);
+  rig.grabManager->PlaceOnAnchor(*room.girl, *anchors[1]);
 }
 
 // The wrist watch on the left wrist. Its push button both toggles the watch and, in the tutorial, activates
 // it: the tutorial lets it take presses only from step 3 on.
-void BuildWatch(engine::Scene& scene, engine::SceneObject& leftHand, story::Tutorial& tutorial,
-                TutorialRoom& room) {
-  engine::SceneObject& o = Object(scene, "Watch", &leftHand, {0, 0.03f, 0});
+void BuildWatch(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
+  SceneObject& wrist = *rig.hands[static_cast<size_t>(vr::HandSide::Left)];
+  SceneObject& o = BuildObject(scene, {.name = "Watch", .parent = &wrist, .position = {0, 0.03f, 0}});
   auto& watch = o.Add<interaction::HoloWatch>();
-  watch.leftWrist = &leftHand;
+  watch.leftWrist = &wrist;
   watch.maxAngleDeviation = 40;
-  watch.holoProjector = &Object(scene, "Projector", &o, {0, 0.01f, 0});
-  engine::SceneObject& canvas = Object(scene, "Watch Canvas", &o, {0, 0.12f, 0}, false);
+  SceneObject& projector = BuildObject(scene, {.name = "Projector", .parent = &o, .position = {0, 0.01f, 0}});
+  projector.Add<engine::MeshRenderer>().SetSharedMaterials(
+      Materials(scene, {"WatchFrame", "WatchGlass", "WatchProjector"}));
+  watch.holoProjector = &projector;
+  SceneObject& canvas =
+      BuildObject(scene, {.name = "Watch Canvas", .parent = &o, .position = {0, 0.12f, 0}, .active = false});
+  canvas.Add<engine::UIImage>();
   watch.watchCanvas = &canvas;
   watch.watchCanvasAnimator = &canvas.Add<engine::Animator>();
-  canvas.Add<engine::UIImage>();
-  engine::SceneObject& shimmer = Object(scene, "Shimmer", &o, {0, 0.06f, 0}, false);
+  SceneObject& shimmer =
+      BuildObject(scene, {.name = "Shimmer", .parent = &o, .position = {0, 0.06f, 0}, .active = false});
   shimmer.Add<engine::Animator>();
   watch.shimmer = &shimmer;
-  engine::SceneObject& marker = Object(scene, "Notification", &o, {0, 0.05f, 0}, false);
-  watch.notification = &marker;
-  tutorial.notification = &marker;
+  SceneObject& marker =
+      BuildObject(scene, {.name = "Notification", .parent = &o, .position = {0, 0.05f, 0}, .active = false});
+  watch.notification = tutorial.notification = &marker;
   auto& audio = o.Add<engine::AudioSource>();
   audio.clip = &kNotificationClip;
   tutorial.holoWatchAudio = &audio;
 
-  engine::SceneObject& buttonObject = Object(scene, "Watch Button", &o, {0.03f, 0.02f, 0.0f});
-  buttonObject.Add<engine::MeshRenderer>().boundsSize = glm::vec3(0.03f);
-  auto& box = buttonObject.Add<engine::BoxCollider>();
-  box.size = glm::vec3(0.03f);
-  box.isTrigger = true;
-  auto& button = buttonObject.Add<interaction::VRButton>();
-  button.onPressed.Add(engine::Bind(watch, &interaction::HoloWatch::ToggleWatch));
-  button.onPressed.Add(engine::Bind(tutorial, &story::Tutorial::ActivateWatch));
-  watch.holoCanvasActivator = &button;
-  room.watchActivationButton = tutorial.watchActivationButton = &button;
+  const Button button =
+      BuildButton(scene, {.name = "Watch Button",
+                          .parent = &o,
+                          .position = {0.03f, 0.02f, 0},
+                          .size = glm::vec3(0.03f),
+                          .materials = {"WatchButton"},
+                          .onPressed = {engine::Bind(watch, &interaction::HoloWatch::ToggleWatch),
+                                        engine::Bind(tutorial, &Tutorial::ActivateWatch)}});
+  watch.holoCanvasActivator = button.button;
+  room.watchActivationButton = tutorial.watchActivationButton = button.button;
   room.watch = &watch;
 }
 
 }  // namespace
 
-TutorialRoom BuildTutorialRoom(engine::Scene& scene, engine::SceneObject& head,
-                               engine::SceneObject& leftHand) {
+TutorialRoom BuildTutorialRoom(engine::Scene& scene, const AvatarRig& rig) {
   TutorialRoom room;
-  engine::SceneObject& root = Object(scene, "Tutorial", nullptr, {0, 0, 0});
-  story::Tutorial& tutorial = root.Add<story::Tutorial>();
+  SceneObject& root = BuildObject(scene, {.name = "Tutorial"});
+  Tutorial& tutorial = root.Add<Tutorial>();
   room.tutorial = &tutorial;
   tutorial.avatarStartPosition = {0.0f, 0.0f, -0.3f};
-
-  engine::SceneObject& panel = Object(scene, "Tutorial Panel", nullptr, {0, 1.5f, 1.3f});
-  for (size_t k = 0; k < kSlides.size(); ++k) {
-    engine::SceneObject& slide = Object(scene, "Slide " + std::to_string(k), &panel, {0, 0.1f, 0}, k == 0);
-    Label(slide, kSlides[k]);
-    tutorial.tutorialSlides.emplace_back(&slide);
-  }
-  room.forwardButton = &Button(scene, "Weiter", panel, {0.3f, -0.25f, 0},
-                               engine::Bind(tutorial, &story::Tutorial::TutorialForward));
-  room.backButton = &Button(scene, "Zurück", panel, {-0.3f, -0.25f, 0},
-                            engine::Bind(tutorial, &story::Tutorial::TutorialBack));
-  room.startButton =
-      &Button(scene, "Start", panel, {0, -0.4f, 0}, engine::Bind(tutorial, &story::Tutorial::StartTav));
-  tutorial.forwardButton = room.forwardButton;
-  tutorial.backButton = room.backButton;
-  tutorial.startButton = room.startButton;
-
-  engine::SceneObject& avatarPanel = Object(scene, "Avatar Position Panel", nullptr, {-0.7f, 1.4f, 1.0f});
-  avatarPanel.Add<engine::UIImage>();
-  Label(Object(scene, "Hinweis", &avatarPanel, {0, 0, 0}),
-        "Stick vor und zurück: näher heran oder weiter weg. Stick links und rechts: tiefer oder höher. "
-        "Taste A: zurück zum Start.");
-  tutorial.setAvatarPosition = &avatarPanel;
-
-  room.avatarAnchor = &Anchor(scene, "Avatar Anchor", "AvatarAnchor", kAvatarAnchor, {"Boy", "Girl"});
-  engine::SceneObject& anchorObject = room.avatarAnchor->object();
-  tutorial.anchorBoy = &Object(scene, "Boy Preview", &anchorObject, {0, 0, 0}, false);
-  tutorial.anchorGirl = &Object(scene, "Girl Preview", &anchorObject, {0, 0, 0}, false);
-
-  std::array<vr::PlacementAnchor*, 2> startAnchors{};
-  std::array<vr::Grabbable*, 2> figures{};
-  for (size_t i = 0; i < kFigures.size(); ++i) {
-    const FigureDef& def = kFigures[i];
-    startAnchors[i] =
-        &Anchor(scene, std::string("Start Anchor ") + def.name, "StartAnchor", def.startAnchor, {def.name});
-    Object(scene, "Halo", &startAnchors[i]->object(), {0, 0, 0}, false);
-    figures[i] = &Figure(scene, def);
-  }
-  room.boy = tutorial.boyAvatar = figures[0];
-  room.girl = tutorial.girlAvatar = figures[1];
-  room.startAnchorBoy = tutorial.startAnchorBoy = startAnchors[0];
-  room.startAnchorGirl = tutorial.startAnchorGirl = startAnchors[1];
-  tutorial.haloAnchorBoy = startAnchors[0]->object().FindChild("Halo");
-  tutorial.haloAnchorGirl = startAnchors[1]->object().FindChild("Halo");
-  // The figures stand on their start anchors at load.
-  if (vr::GrabManager* grabs = scene.FindActive<vr::GrabManager>()) {
-    for (size_t i = 0; i < figures.size(); ++i) grabs->PlaceOnAnchor(*figures[i], *startAnchors[i]);
-  }
-
-  BuildWatch(scene, leftHand, tutorial, room);
-
-  engine::SceneObject& blackScreen = Object(scene, "Black Screen", &head, {0, 0, 0.1f}, false);
+  BuildPanel(scene, tutorial, room);
+  BuildFigures(scene, rig, tutorial, room);
+  BuildWatch(scene, rig, tutorial, room);
+  SceneObject& blackScreen = BuildObject(
+      scene, {.name = "Black Screen", .parent = rig.head.Get(), .position = {0, 0, 0.1f}, .active = false});
   blackScreen.Add<engine::UIImage>().color = {0, 0, 0, 1};
   tutorial.blackScreen = &blackScreen;
   return room;

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/presentation.hpp"
+#include "interaction/holo_watch.hpp"
+#include "scenes/scene_fixture.hpp"
+#include "story/tutorial.hpp"
+#include "vr/grabbable.hpp"
+
+namespace {
+
+using vr::HandSide;
+
+// Scene 0 as the program registers it, played by the player driver alone.
+class TutorialRun : public scenes_test::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    ResetStory();
+  }
+  void TearDown() override {
+    ResetStory();
+    SceneTest::TearDown();
+  }
+  static void ResetStory() {
+    story::Tutorial::ResetForTests();
+    interaction::HoloWatch::ResetForTests();
+  }
+
+  engine::SceneObject& At(const char* path) {
+    engine::SceneObject* o = engine.scene().FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  template <class T>
+  T& At(const char* path) {
+    return *At(path).Get<T>();
+  }
+  bool Shown(const char* path) { return At(path).activeInHierarchy(); }
+};
+
+TEST_F(TutorialRun, ThePlayerChoosesTheGirlActivatesTheWatchAndStartsTheStory) {
+  engine.LoadSceneNow(0);
+  Play(0.6);
+  ASSERT_TRUE(Shown("Tutorial Panel/Slide 0"));
+
+  player.PressUI(HandSide::Right, At<engine::UIButton>("Tutorial Panel/Weiter"));
+  Play(0.1);
+  EXPECT_TRUE(Shown("Tutorial Panel/Slide 1"));
+
+  player.Grab(HandSide::Right, At<vr::Grabbable>("Girl"));
+  Play(0.1);
+  EXPECT_TRUE(Shown("Tutorial Panel/Slide 2"));
+  EXPECT_TRUE(Shown("Avatar Anchor/Girl Preview"));
+  player.SetHandPosition(HandSide::Right, At("Avatar Anchor").position());
+  Play(0.1);
+  player.LetGo(HandSide::Right);
+  Play(0.1);
+  EXPECT_TRUE(Shown("Tutorial Panel/Slide 3"));
+  EXPECT_EQ(story::Tutorial::voiceIndex, 2);
+  EXPECT_TRUE(Shown("Avatar/LeftHand/Watch/Notification"));
+
+  // The left wrist comes into view; the right finger tip presses the watch's button.
+  player.SetHandPosition(HandSide::Left, {-0.05f, 1.35f, 0.45f});
+  player.SetHandPosition(HandSide::Right, {0.4f, 1.0f, -0.2f});
+  Play(0.1);
+  player.Touch(HandSide::Right, At("Avatar/LeftHand/Watch/Watch Button"));
+  Play(0.1);
+  player.SetHandPosition(HandSide::Right, {0.4f, 1.0f, -0.2f});
+  Play(0.1);
+  EXPECT_TRUE(Shown("Tutorial Panel/Slide 4"));
+  EXPECT_TRUE(Shown("Avatar/LeftHand/Watch/Watch Canvas"));
+  EXPECT_FALSE(Shown("Avatar/LeftHand/Watch/Notification"));
+
+  player.PressUI(HandSide::Right, At<engine::UIButton>("Tutorial Panel/Start"));
+  Play(0.25);
+  EXPECT_EQ(engine.scene().buildIndex(), 0);
+  EXPECT_TRUE(engine.log().Contains("Lade den Dachboden"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  Play(0.3);
+  EXPECT_EQ(engine.scene().buildIndex(), 1);
+  EXPECT_EQ(story::Tutorial::voiceIndex, 2);
+}
+
+}  // namespace
