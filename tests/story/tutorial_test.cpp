@@ -143,6 +143,22 @@ TEST_F(TutorialTest, AnyGrabSetsStepTwoAndAnchorsWithOtherTagsChangeNothing) {
   EXPECT_EQ(grabbable.currentAnchor(), nullptr);
   EXPECT_EQ(tutorial().tutorialStep, 1) << "a release of any object ends at step 1 with no figure placed";
   EXPECT_EQ(room.boy->currentAnchor(), room.startAnchorBoy.Get());
+
+  // Placed on the avatar anchor by code, an object that is no figure chooses no voice.
+  ASSERT_TRUE(rig.grabManager->PlaceOnAnchor(grabbable, *room.avatarAnchor));
+  EXPECT_EQ(tutorial().tutorialStep, 3);
+  EXPECT_EQ(Tutorial::voiceIndex, 0);
+}
+
+TEST_F(TutorialTest, ADisabledTutorialHearsNoGrabEvents) {
+  Forward();
+  tutorial().SetEnabled(false);
+  Take(*room.boy);
+  EXPECT_EQ(tutorial().tutorialStep, 1);
+  tutorial().SetEnabled(true);
+  LetGoAt(kFreeSpace);
+  EXPECT_EQ(tutorial().tutorialStep, 1);
+  EXPECT_EQ(room.boy->currentAnchor(), room.startAnchorBoy.Get());
 }
 
 TEST_F(TutorialTest, TakingTheGirlWhileTheBoyStandsOnTheAvatarAnchorKeepsHerPreviewOff) {
