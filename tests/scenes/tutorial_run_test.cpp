@@ -63,12 +63,12 @@ TEST_F(TutorialRun, ThePlayerChoosesTheGirlActivatesTheWatchAndStartsTheStory) {
   player.SetHandPosition(HandSide::Left, {-0.05f, 1.35f, 0.45f});
   player.SetHandPosition(HandSide::Right, {0.4f, 1.0f, -0.2f});
   Play(0.1);
-  player.Touch(HandSide::Right, At("Avatar/LeftHand/Watch/Watch Button"));
+  player.Touch(HandSide::Right, At("Avatar/LeftHand/Watch/WatchButton"));
   Play(0.1);
   player.SetHandPosition(HandSide::Right, {0.4f, 1.0f, -0.2f});
   Play(0.1);
   EXPECT_TRUE(Shown("Tutorial Panel/Slide 4"));
-  EXPECT_TRUE(Shown("Avatar/LeftHand/Watch/Watch Canvas"));
+  EXPECT_TRUE(Shown("Avatar/LeftHand/Watch/WatchCanvas"));
   EXPECT_FALSE(Shown("Avatar/LeftHand/Watch/Notification"));
 
   player.PressUI(HandSide::Right, At<engine::UIButton>("Tutorial Panel/Start"));

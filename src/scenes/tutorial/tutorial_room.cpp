@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/event.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
+#include "scenes/watch.hpp"
 #include "story/tutorial.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
@@ -132,45 +132,17 @@ void BuildFigures(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial
   rig.grabManager->PlaceOnAnchor(*room.girl, *anchors[1]);
 }
 
-// The wrist watch on the left wrist. Its push button both toggles the watch and, in the tutorial, activates
-// it: the tutorial lets it take presses only from step 3 on.
-void BuildWatch(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
-  SceneObject& wrist = *rig.hands[static_cast<size_t>(vr::HandSide::Left)];
-  SceneObject& o = BuildObject(scene, {.name = "Watch", .parent = &wrist, .position = {0, 0.03f, 0}});
-  auto& watch = o.Add<interaction::HoloWatch>();
-  watch.leftWrist = &wrist;
-  watch.maxAngleDeviation = 40;
-  SceneObject& projector = BuildObject(scene, {.name = "Projector", .parent = &o, .position = {0, 0.01f, 0}});
-  projector.Add<engine::MeshRenderer>().SetSharedMaterials(
-      Materials(scene, {"WatchFrame", "WatchGlass", "WatchProjector"}));
-  watch.holoProjector = &projector;
-  SceneObject& canvas =
-      BuildObject(scene, {.name = "Watch Canvas", .parent = &o, .position = {0, 0.12f, 0}, .active = false});
-  canvas.Add<engine::UIImage>();
-  watch.watchCanvas = &canvas;
-  watch.watchCanvasAnimator = &canvas.Add<engine::Animator>();
-  SceneObject& shimmer =
-      BuildObject(scene, {.name = "Shimmer", .parent = &o, .position = {0, 0.06f, 0}, .active = false});
-  shimmer.Add<engine::Animator>();
-  watch.shimmer = &shimmer;
-  SceneObject& marker =
-      BuildObject(scene, {.name = "Notification", .parent = &o, .position = {0, 0.05f, 0}, .active = false});
-  watch.notification = tutorial.notification = &marker;
-  auto& audio = o.Add<engine::AudioSource>();
+// The wrist watch of the scenes with the tutorial's additions: its push button also activates the watch
+// (the tutorial lets it take presses only from step 3 on), and it carries the notification sound.
+void BuildTutorialWatch(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
+  const Watch watch = BuildWatch(scene, rig);
+  watch.button.button->onPressed.Add(engine::Bind(tutorial, &Tutorial::ActivateWatch));
+  tutorial.notification = watch.notification;
+  auto& audio = watch.root->Add<engine::AudioSource>();
   audio.clip = &kNotificationClip;
   tutorial.holoWatchAudio = &audio;
-
-  const Button button =
-      BuildButton(scene, {.name = "Watch Button",
-                          .parent = &o,
-                          .position = {0.03f, 0.02f, 0},
-                          .size = glm::vec3(0.03f),
-                          .materials = {"WatchButton"},
-                          .onPressed = {engine::Bind(watch, &interaction::HoloWatch::ToggleWatch),
-                                        engine::Bind(tutorial, &Tutorial::ActivateWatch)}});
-  watch.holoCanvasActivator = button.button;
-  room.watchActivationButton = tutorial.watchActivationButton = button.button;
-  room.watch = &watch;
+  room.watchActivationButton = tutorial.watchActivationButton = watch.button.button;
+  room.watch = watch.watch;
 }
 
 }  // namespace
@@ -183,7 +155,7 @@ TutorialRoom BuildTutorialRoom(engine::Scene& scene, const AvatarRig& rig) {
   tutorial.avatarStartPosition = {0.0f, 0.0f, -0.3f};
   BuildPanel(scene, tutorial, room);
   BuildFigures(scene, rig, tutorial, room);
-  BuildWatch(scene, rig, tutorial, room);
+  BuildTutorialWatch(scene, rig, tutorial, room);
   SceneObject& blackScreen = BuildObject(
       scene, {.name = "Black Screen", .parent = rig.head.Get(), .position = {0, 0, 0.1f}, .active = false});
   blackScreen.Add<engine::UIImage>().color = {0, 0, 0, 1};
