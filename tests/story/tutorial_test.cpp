@@ -89,7 +89,8 @@ TEST_F(TutorialTest, ChoosingTheBoyRunsTheStepsThroughRealGrabEvents) {
 
   SCOPED_TRACE("take him off again");
   const glm::quat spinnerStart = room.startAnchorBoy->object().rotation();
-  Frames(10);  // the propeller turns
+  Frames(10);
+  EXPECT_NE(BoySpinner().object().rotation(), spinnerStart) << "the propeller turns";
   Take(*room.boy);
   EXPECT_EQ(tutorial().tutorialStep, 2);
   EXPECT_EQ(Tutorial::voiceIndex, 0);
