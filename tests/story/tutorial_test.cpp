@@ -6,6 +6,7 @@
 
 #include "engine/camera.hpp"
 #include "interaction/rotate_self.hpp"
+#include "scenes/tutorial/tutorial_room.hpp"
 #include "story/tutorial_fixture.hpp"
 
 namespace {
@@ -343,6 +344,19 @@ TEST_F(BareTutorialTest, MissingSceneReferencesWriteOneErrorLineEachAndNothingEl
                         "Tutorial: setAvatarPosition is not set", "Tutorial: camera fade is not set",
                         "Tutorial: blackScreen is not set"}));
   EXPECT_EQ(engine.scene().buildIndex(), 1);
+}
+
+TEST_F(BareTutorialTest, WhileTheTutorialStaysLoadedTheBlackScreenRoutineZeroesTheFieldOfViewAfterASecond) {
+  scenes::tutorial::TutorialRoom room;
+  Load([&](engine::Scene& scene) { room = scenes::tutorial::BuildTutorialRoom(scene, rig); });
+  const float fieldOfView = rig.camera->fieldOfView;
+  room.tutorial->StartTav();  // no story scene is registered: the load is refused
+  Seconds(0.98);
+  EXPECT_TRUE(engine.scene().Find("Black Screen")->activeSelf());
+  EXPECT_EQ(rig.camera->fieldOfView, fieldOfView);
+  Seconds(0.04);
+  EXPECT_EQ(rig.camera->fieldOfView, 0.0f);
+  EXPECT_TRUE(engine.log().Contains("Scene with build index 1 is not registered"));
 }
 
 }  // namespace
