@@ -10,9 +10,11 @@
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
 #include "interaction/grabbable_object_counter.hpp"
+#include "interaction/holo_watch.hpp"
 #include "interaction/vr_button.hpp"
 #include "scenes/scenes.hpp"
 #include "story/story_flags.hpp"
+#include "story/tutorial.hpp"
 #include "vr/player_driver.hpp"
 
 namespace scenes_test {
@@ -33,6 +35,8 @@ class SceneTest : public ::testing::Test {
     interaction::GrabbableObjectCounter::ResetForTests();
     interaction::VRButton::ResetForTests();
     engine::Culture::ResetForTests();
+    interaction::HoloWatch::ResetForTests();
+    story::Tutorial::ResetForTests();
   }
 
   void Play(double seconds) { engine.Run(seconds, kFrame); }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/presentation.hpp"
-#include "interaction/holo_watch.hpp"
 #include "scenes/scene_fixture.hpp"
 #include "story/tutorial.hpp"
 #include "vr/grabbable.hpp"
@@ -13,19 +12,6 @@ using vr::HandSide;
 // Scene 0 as the program registers it, played by the player driver alone.
 class TutorialRun : public scenes_test::SceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    ResetStory();
-  }
-  void TearDown() override {
-    ResetStory();
-    SceneTest::TearDown();
-  }
-  static void ResetStory() {
-    story::Tutorial::ResetForTests();
-    interaction::HoloWatch::ResetForTests();
-  }
-
   engine::SceneObject& At(const char* path) {
     engine::SceneObject* o = engine.scene().FindPath(path);
     EXPECT_NE(o, nullptr) << path;
