@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "app/scripted_player.hpp"
+#include "app/transcript.hpp"
 #include "engine/engine.hpp"
 #include "scenes/scenes.hpp"
 
@@ -151,19 +153,29 @@ int Run(const Options& options, std::ostream& out) {
   assert(options.fps >= kMinFps && options.fps <= kMaxFps);
   assert(options.maxSeconds > 0.0 && options.maxSeconds <= kMaxSeconds);
   engine::Engine engine(options.seed);
-  engine.log().SetEcho(options.log);
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
-  out << "Scene " << engine.scene().buildIndex() << " loaded\n";
+  Transcript transcript(engine, out, options.log);
+  const auto run = TheRun();
+  const int lastScene = run.rbegin()->first;
+  ScriptedPlayer player(engine, run);
+  const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
+  transcript.AfterFrame();
   // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
-  // before the play time asked for.
+  // before the play time asked for, or a while after the player's last step in the run's last scene.
   const auto maxMicros = static_cast<std::int64_t>(std::llround(options.maxSeconds * 1e6));
   const std::int64_t totalFrames = maxMicros * options.fps / 1000000;
   std::int64_t last = 0;
-  for (std::int64_t f = 1; f <= totalFrames; ++f) {
+  std::int64_t endMicros = -1;
+  for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
+    player.BeforeFrame(report);
+    if (endMicros < 0 && player.done() && engine.scene().buildIndex() == lastScene) {
+      endMicros = engine.timeMicros() + static_cast<std::int64_t>(kLingerSeconds * 1e6);
+    }
     const std::int64_t now = f * 1000000 / options.fps;
     engine.Step(now - last);
     last = now;
+    transcript.AfterFrame();
   }
   out << "Played " << engine.time() << " s in " << engine.frameCount() << " frames\n";
   return 0;

@@ -19,6 +19,8 @@ struct Options {
 inline constexpr int kMinFps = 1;
 inline constexpr int kMaxFps = 1000;
 inline constexpr double kMaxSeconds = 3600.0;
+// How long a run goes on after the player's last step.
+inline constexpr double kLingerSeconds = 5.0;
 
 // Parses "play [--fps N] [--seed N] [--log] [--max-seconds S]" or "--help". Returns false with a one-line
 // error that quotes at most a short piece of a bad argument.

@@ -89,6 +89,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     scene_.reset();
   }
   scene_ = std::make_unique<Scene>(*this, buildIndex);
+  ++sceneLoads_;
   scene_->BeginBuild();
   it->second(*scene_);
   scene_->EndBuild();

@@ -51,6 +51,9 @@ class Engine {
   void LoadSceneNow(int buildIndex);
   Scene& scene() { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }
+  // How many scenes have been loaded so far: tells a new load from the old scene (a new scene may reuse
+  // the old one's address).
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // --- services
   DevLog& log() { return log_; }
@@ -82,6 +85,7 @@ class Engine {
   std::int64_t physicsAccumulatorMicros_ = 0;
   std::int64_t physicsStepMicros_ = kDefaultPhysicsStepMicros;
   std::uint64_t frameCount_ = 0;
+  std::uint64_t sceneLoads_ = 0;
   bool inPhysicsStep_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/program.hpp"
 
@@ -177,7 +180,9 @@ TEST(Program, APlayEndsWithTheLastWholeFrameWithinItsPlayTime) {
     const Call call = CallProgram(c.args);
     EXPECT_EQ(call.code, 0);
     EXPECT_EQ(call.err, "");
-    EXPECT_EQ(call.out, "Scene 0 loaded\n" + c.played) << c.args[2];
+    EXPECT_EQ(call.out.rfind("[   0.00 s] Scene 0 loaded\n", 0), 0u) << call.out;
+    ASSERT_GE(call.out.size(), c.played.size());
+    EXPECT_EQ(call.out.substr(call.out.size() - c.played.size()), c.played) << c.args[2];
   }
 }
 
@@ -187,6 +192,30 @@ TEST(Program, AnOutputThatCannotBeWrittenFailsTheCall) {
   std::ostringstream err;
   EXPECT_EQ(app::Main({"--help"}, out, err), 1);
   EXPECT_EQ(err.str(), "solarhaus: the output could not be written\n");
+}
+
+// The whole run as the program prints it, against the committed transcript. When a change of behaviour
+// changes it, regenerate it with scripts/update-golden-run.sh and explain the difference in the commit.
+TEST(Program, TheWholeRunPrintsTheCommittedTranscript) {
+  const Call call = CallProgram({"play"});
+  ASSERT_EQ(call.code, 0) << call.err;
+  std::ifstream file(SOLARHAUS_GOLDEN_RUN);
+  ASSERT_TRUE(file) << SOLARHAUS_GOLDEN_RUN;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) expected.push_back(line);
+  std::vector<std::string> actual;
+  std::istringstream printed(call.out);
+  for (std::string line; std::getline(printed, line);) actual.push_back(line);
+  EXPECT_EQ(actual, expected);
+}
+
+TEST(Program, TheRunPlaysTheTutorialIntoTheStoryAndEndsAfterThePlayersLastStep) {
+  const Call call = CallProgram({"play", "--log"});
+  ASSERT_EQ(call.code, 0) << call.err;
+  EXPECT_NE(call.out.find("] Scene 1 loaded\n"), std::string::npos) << call.out;
+  EXPECT_NE(call.out.find("] log: "), std::string::npos) << "--log writes the developer log into the transcript";
+  EXPECT_EQ(call.out.find("(not possible here)"), std::string::npos) << call.out;
+  EXPECT_EQ(call.out.find("log error"), std::string::npos) << call.out;
 }
 
 }  // namespace

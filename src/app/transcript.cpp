@@ -1,0 +1,98 @@
+#include "app/transcript.hpp"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "engine/engine.hpp"
+
+namespace app {
+
+std::string PathOf(const engine::SceneObject& object) {
+  std::string path = object.name();
+  for (const engine::SceneObject* p = object.parent(); p != nullptr; p = p->parent()) {
+    path = p->name() + "/" + path;
+  }
+  return path;
+}
+
+namespace {
+
+// Labels show their text on one line: line breaks become " / ".
+std::string OneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') {
+      out += " / ";
+    } else if (c != '\r') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Transcript::Transcript(engine::Engine& engine, std::ostream& out, bool withLog)
+    : engine_(engine), out_(out), withLog_(withLog) {}
+
+void Transcript::AfterFrame() {
+  SceneLoads();
+  Log();
+  Sounds();
+  Labels();
+}
+
+void Transcript::Write(const std::string& what) {
+  out_ << fmt::format("[{:7.2f} s] {}\n", engine_.time(), what);
+}
+
+void Transcript::SceneLoads() {
+  if (!engine_.hasScene() || engine_.sceneLoads() == sceneLoad_) return;
+  sceneLoad_ = engine_.sceneLoads();
+  seen_.clear();
+  Write(fmt::format("Scene {} loaded", engine_.scene().buildIndex()));
+}
+
+void Transcript::Log() {
+  if (!withLog_) return;
+  const auto& lines = engine_.log().lines();
+  for (; logRead_ < lines.size(); ++logRead_) {
+    const auto& line = lines[logRead_];
+    Write(fmt::format("log{}: {}", line.level == engine::DevLog::Level::Error ? " error" : "", line.text));
+  }
+}
+
+void Transcript::Sounds() {
+  const auto& entries = engine_.audioLog().entries();
+  for (; soundsRead_ < entries.size(); ++soundsRead_) {
+    const auto& e = entries[soundsRead_];
+    if (e.kind != engine::AudioLog::Kind::Stop) Write(fmt::format("hears \"{}\" ({})", e.clip, e.object));
+  }
+}
+
+void Transcript::Labels() {
+  if (sceneLoad_ == 0) return;
+  const std::int64_t now = engine_.timeMicros();
+  const auto settle = static_cast<std::int64_t>(kSettleSeconds * 1e6);
+  for (engine::TextLabel* label : engine_.scene().FindAll<engine::TextLabel>()) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(label->slot()) << 32) | label->generation();
+    Seen* it = &seen_[key];
+    const bool visible = label->IsActiveAndEnabled() && !label->text.empty();
+    if (!visible) {
+      it->visible = false;
+      it->printed.clear();
+      continue;
+    }
+    const bool cameIntoView = !it->visible;
+    it->visible = true;
+    if (label->text == it->printed) continue;
+    if (!cameIntoView && now - it->printedAtMicros < settle) continue;
+    it->printed = label->text;
+    it->printedAtMicros = now;
+    Write(fmt::format("sees {}: \"{}\"", PathOf(label->object()), OneLine(label->text)));
+  }
+}
+
+}  // namespace app

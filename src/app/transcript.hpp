@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/presentation.hpp"
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+// What the player sees and hears, written after each frame: scene loads, text labels that come into view
+// or change, sounds, and the developer log when asked. A label that keeps changing (a clock) is written at
+// most once per `kSettleSeconds`, with its latest text.
+class Transcript {
+ public:
+  static constexpr double kSettleSeconds = 2.0;
+
+  Transcript(engine::Engine& engine, std::ostream& out, bool withLog);
+  void AfterFrame();
+  // A line of its own, stamped with the play time (what the player does).
+  void Write(const std::string& what);
+
+ private:
+  struct Seen {
+    std::string printed;  // the text last written, empty while out of view
+    std::int64_t printedAtMicros = 0;
+    bool visible = false;
+  };
+
+  void SceneLoads();
+  void Labels();
+  void Sounds();
+  void Log();
+
+  engine::Engine& engine_;
+  std::ostream& out_;
+  bool withLog_;
+  std::uint64_t sceneLoad_ = 0;         // the engine's load count when the scene on display loaded
+  std::map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
+  size_t soundsRead_ = 0;
+  size_t logRead_ = 0;
+};
+
+// The path of an object from its root, "Tutorial Panel/Slide 1/Text".
+std::string PathOf(const engine::SceneObject& object);
+
+}  // namespace app
