@@ -213,7 +213,8 @@ TEST(Program, TheRunPlaysTheTutorialIntoTheStoryAndEndsAfterThePlayersLastStep) 
   const Call call = CallProgram({"play", "--log"});
   ASSERT_EQ(call.code, 0) << call.err;
   EXPECT_NE(call.out.find("] Scene 1 loaded\n"), std::string::npos) << call.out;
-  EXPECT_NE(call.out.find("] log: "), std::string::npos) << "--log writes the developer log into the transcript";
+  EXPECT_NE(call.out.find("] log: "), std::string::npos)
+      << "--log writes the developer log into the transcript";
   EXPECT_EQ(call.out.find("(not possible here)"), std::string::npos) << call.out;
   EXPECT_EQ(call.out.find("log error"), std::string::npos) << call.out;
 }
