@@ -12,7 +12,9 @@ using interaction::ComponentSpawnerLimited;
 using LimitedSlot = Handle<ComponentSpawnerLimited> Spawners::*;
 
 struct SpawnerRow {
-  const char* component;  // the template's name
+  const char* component;  // names the spawner
+  // Copies are named after the template with "(Clone)"; the grabbed-object panel knows them by these names.
+  const char* templateName;
   const char* placementTag;
   LimitedSlot limited;  // null: the unlimited spawner
   glm::vec3 position;   // on the workbench
@@ -25,25 +27,30 @@ struct SpawnerRow {
 // The story's order: element 0 the inverter, element 1 the solar panels.
 const SpawnerRow kSpawners[] = {
     {.component = "Wechselrichter",
+     .templateName = "WechselrichterGrabbable",
      .placementTag = "Wechselrichter",
      .limited = nullptr,
      .position = {-1.0f, 1.0f, 0.0f},
      .firstSpawnedNotGrabbable = true},
     {.component = "SolarPanel",
+     .templateName = "SolarPanelGrabbable",
      .placementTag = "Solar",
      .limited = &Spawners::solar,
      .position = {-0.5f, 1.0f, 0.0f},
      .firstSpawnedNotGrabbable = true,
      .particles = true},
     {.component = "Speicher",
+     .templateName = "SpeicherGrabbable",
      .placementTag = "Speicher",
      .limited = &Spawners::battery,
      .position = {0.0f, 1.0f, 0.0f}},
     {.component = "Ladestation",
+     .templateName = "LadestationGrabbable",
      .placementTag = "Ladestation",
      .limited = &Spawners::chargingStation,
      .position = {0.5f, 1.0f, 0.0f}},
     {.component = "LoadingCable",
+     .templateName = "LoadingCable",
      .placementTag = "LoadingCable",
      .limited = &Spawners::cable,
      .position = {1.0f, 1.0f, 0.0f},
@@ -104,7 +111,7 @@ Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
     SceneObject& o = *spawnPoint.parent();
     out.objects[i] = &o;
     const engine::ObjectTemplate component =
-        ComponentTemplate(row.component, row.placementTag, row.particles);
+        ComponentTemplate(row.templateName, row.placementTag, row.particles);
     if (row.limited == nullptr) {
       auto& s = o.Add<ComponentSpawner>();
       s.component = component;

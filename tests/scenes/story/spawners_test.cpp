@@ -19,12 +19,13 @@ struct SpawnerRow {
   int quota;  // 0: the unlimited spawner
 };
 
+// Copies carry their template's name with "(Clone)": the grabbed-object panel tells components apart by it.
 TEST_F(SceneTest, TheStoryHasFiveHiddenSpawnersInItsOrderEachPuttingOutItsComponentWhenShown) {
   const SpawnerRow rows[] = {
-      {"Workbench/Spawner Wechselrichter", "Wechselrichter(Clone)", "Wechselrichter", 0},
-      {"Workbench/Spawner SolarPanel", "SolarPanel(Clone)", "Solar", 5},
-      {"Workbench/Spawner Speicher", "Speicher(Clone)", "Speicher", 1},
-      {"Workbench/Spawner Ladestation", "Ladestation(Clone)", "Ladestation", 1},
+      {"Workbench/Spawner Wechselrichter", "WechselrichterGrabbable(Clone)", "Wechselrichter", 0},
+      {"Workbench/Spawner SolarPanel", "SolarPanelGrabbable(Clone)", "Solar", 5},
+      {"Workbench/Spawner Speicher", "SpeicherGrabbable(Clone)", "Speicher", 1},
+      {"Workbench/Spawner Ladestation", "LadestationGrabbable(Clone)", "Ladestation", 1},
       {"Workbench/Spawner LoadingCable", "LoadingCable(Clone)", "LoadingCable", 1},
   };
   engine.LoadSceneNow(1);
@@ -56,10 +57,10 @@ TEST_F(SceneTest, TheStoryHasFiveHiddenSpawnersInItsOrderEachPuttingOutItsCompon
     EXPECT_EQ(o->FindPath("Counter/CounterText")->Get<engine::TextLabel>()->text,
               "0 / " + std::to_string(row.quota));
   }
-  EXPECT_FALSE(scene.Find("Wechselrichter(Clone)")->Get<vr::Grabbable>()->grabbable)
+  EXPECT_FALSE(scene.Find("WechselrichterGrabbable(Clone)")->Get<vr::Grabbable>()->grabbable)
       << "the story makes the first inverter grabbable";
-  EXPECT_FALSE(scene.Find("SolarPanel(Clone)")->Get<vr::Grabbable>()->grabbable);
-  EXPECT_NE(scene.Find("SolarPanel(Clone)")->FindPath("Particles"), nullptr);
+  EXPECT_FALSE(scene.Find("SolarPanelGrabbable(Clone)")->Get<vr::Grabbable>()->grabbable);
+  EXPECT_NE(scene.Find("SolarPanelGrabbable(Clone)")->FindPath("Particles"), nullptr);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_EQ(scene.Validate(), "");
 }
