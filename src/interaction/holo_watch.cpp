@@ -25,6 +25,13 @@ void HoloWatch::OnStart() {
   if (const engine::SceneObject* s = shimmer.Get()) shimmerAnimator = s->Get<engine::Animator>();
 }
 
+// A closing sequence cut off here is started anew by the first closed frame after the watch is back.
+void HoloWatch::OnDisable() {
+  StopRoutine(closeRoutine_);
+  closeRoutine_ = 0;
+  closedApplied_ = false;
+}
+
 void HoloWatch::ToggleWatch() {
   watchActive = !watchActive;
   const engine::SceneObject* wrist = leftWrist.Get();

@@ -55,6 +55,7 @@ class HoloWatch final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnStart() override;
+  void OnDisable() override;
   void OnFrame() override;
 
  private:

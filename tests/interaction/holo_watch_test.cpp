@@ -141,6 +141,21 @@ TEST_F(HoloWatchTest, TheCanvasIsActiveAtTheEndOfEveryFrameWhileTheWatchIsOpen) 
   }
 }
 
+// A closing sequence cut off by hiding the watch must not leave the canvas showing on a closed watch.
+TEST_F(HoloWatchTest, AWatchHiddenWhileItClosesHidesItsCanvasOnceShownAgain) {
+  LoadWatch();
+  Open();
+  watch_->ToggleWatch();
+  Frames(2);  // closing, 0.35 s not yet over
+  watch_->object().SetActive(false);
+  Frames(30);
+  watch_->object().SetActive(true);
+  Frames(20);
+  EXPECT_FALSE(watch_->IsOpen());
+  EXPECT_FALSE(canvas().activeSelf());
+  EXPECT_FALSE(shimmer().activeSelf());
+}
+
 TEST_F(HoloWatchTest, ATogglePermittedLaterOpensTheWatchAndClearingThePermissionClosesIt) {
   LoadWatch();
   watch_->ToggleWatch();
