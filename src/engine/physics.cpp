@@ -174,6 +174,7 @@ void PhysicsWorld::Remove(PhysicsBody*& body) {
   if (body == nullptr) return;
   PhysicsBody* b = body;
   body = nullptr;
+  WakeAround(*b);
   if (b->inWorld) lib_->world.removeRigidBody(b->bt.get());
   if (b->dynamic()) RemoveDynamic(*b);
   const size_t i = b->index;
@@ -249,6 +250,7 @@ bool SettingsChanged(const PhysicsBody& b) {
 
 void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   btDiscreteDynamicsWorld& world = lib_->world;
+  WakeAround(b);
   if (b.inWorld) world.removeRigidBody(b.bt.get());
   b.inWorld = false;
   b.driver = driver;
@@ -367,6 +369,7 @@ void PhysicsWorld::PushChanges() {
       continue;
     }
     b.poseStamp = stamp;
+    WakeAround(b);
     const btTransform t = BodyTransform(pose, b.center);
     b.bt->setWorldTransform(t);
     b.bt->setInterpolationWorldTransform(t);
@@ -374,6 +377,29 @@ void PhysicsWorld::PushChanges() {
     lib_->world.updateSingleAabb(b.bt.get());
   }
   Rebind();
+}
+
+namespace {
+
+// Wakes every sleeping dynamic body whose bounds meet the given ones.
+struct WakeSleepers final : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+// A solid body that leaves, moves or changes shape may have held others up: the library leaves bodies
+// asleep on a support that is gone, so the sleepers around its old bounds are woken.
+void PhysicsWorld::WakeAround(const PhysicsBody& b) {
+  if (asleep_ == 0 || !b.inWorld || b.trigger || b.collider == nullptr) return;
+  const btBroadphaseProxy* proxy = b.bt->getBroadphaseHandle();
+  if (proxy == nullptr) return;
+  WakeSleepers wake;
+  lib_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
 }
 
 void PhysicsWorld::PushMotion(float dt) {
@@ -392,11 +418,15 @@ void PhysicsWorld::PushMotion(float dt) {
 }
 
 void PhysicsWorld::ReadBack() {
+  asleep_ = 0;
   for (PhysicsBody* b : dynamic_) {
     RigidBody& d = *b->driver.Get();
     const btRigidBody& bt = *b->bt;
     d.velocity = FromBt(bt.getLinearVelocity());
-    if (!bt.isActive()) continue;
+    if (!bt.isActive()) {
+      ++asleep_;
+      continue;
+    }
     const btTransform& t = bt.getWorldTransform();
     const glm::quat rotation = b->freezeRotation ? b->object->rotation() : FromBt(t.getRotation());
     b->object->SetPosition(FromBt(t.getOrigin()) - rotation * (b->scale * b->center));

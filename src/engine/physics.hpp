@@ -146,6 +146,7 @@ class PhysicsWorld {
   void RebindObject(SceneObject& object);
   void Configure(PhysicsBody& body, RigidBody* driver);
   void PushChanges();
+  void WakeAround(const PhysicsBody& body);
   void PushMotion(float dt);
   void ReadBack();
   void CollectContacts();
@@ -153,6 +154,7 @@ class PhysicsWorld {
   std::unique_ptr<Library> lib_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // index kept in each body
   std::vector<PhysicsBody*> dynamic_;                 // bodies the step moves
+  size_t asleep_ = 0;                                 // of them, asleep after the last step
   std::vector<Handle<SceneObject>> rebind_;           // objects whose colliders or body changed
   std::uint64_t rebindPass_ = 0;
   std::vector<Handle<Collider>> settle_;  // fixed bodies added since the last step, put to sleep after it

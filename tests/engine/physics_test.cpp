@@ -241,6 +241,36 @@ TEST(RigidBody, AComponentDroppedOverTheTableComesToRestOnItAndOneBesideItOnTheF
   }
 }
 
+TEST(RigidBody, ABodyAsleepOnTheTableFallsToTheFloorOnceTheTableIsGone) {
+  struct Case {
+    const char* what;
+    void (*takeAway)(engine::SceneObject& table);
+  };
+  const Case cases[] = {
+      {"table hidden", [](engine::SceneObject& t) { t.SetActive(false); }},
+      {"table moved aside",
+       [](engine::SceneObject& t) {
+         t.SetLocalPosition({5.0f, 0.725f, 0.0f});
+       }},
+      {"table collider disabled", [](engine::SceneObject& t) { t.Get<BoxCollider>()->SetEnabled(false); }},
+      {"table shrunk", [](engine::SceneObject& t) { t.Get<BoxCollider>()->size = glm::vec3(0.01f); }},
+  };
+  for (const auto& c : cases) {
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      BuildRoom(scene);
+      AddFallingBox(scene, "Inverter", {0.2f, 1.3f, 0.1f}, 0.1f);
+    });
+    e.LoadSceneNow(0);
+    e.Run(5.0);  // long enough to fall asleep on the table
+    const engine::SceneObject& o = *e.scene().Find("Inverter");
+    ASSERT_NEAR(o.position().y, 0.8f, 0.005f) << c.what;
+    c.takeAway(*e.scene().Find("Table"));
+    e.Run(2.0);
+    EXPECT_NEAR(o.position().y, 0.05f, 0.005f) << c.what;
+  }
+}
+
 TEST(RigidBody, ABodyWithRotationFrozenKeepsItsRotationWhereAFreeOneTurnsFlat) {
   // A box turned 30 degrees about z lands on a corner: a free one tips over, a frozen one keeps its turn.
   const glm::quat tilted = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
