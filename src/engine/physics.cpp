@@ -103,6 +103,10 @@ bool Interacts(const PhysicsBody& a, const PhysicsBody& b) {
   if (a.object == b.object) return false;
   if (a.collider == nullptr || b.collider == nullptr) return false;
   if ((a.group & b.mask) == 0 || (b.group & a.mask) == 0) return false;
+  // Colliders below a body move with it: meeting them, it would push itself away.
+  if ((a.dynamic() && b.object->IsDescendantOf(*a.object)) ||
+      (b.dynamic() && a.object->IsDescendantOf(*b.object)))
+    return false;
   // Fixed solid colliders never meet each other: nothing would happen.
   return a.trigger || b.trigger || a.dynamic() || b.dynamic();
 }

@@ -271,6 +271,39 @@ TEST(RigidBody, ABodyAsleepOnTheTableFallsToTheFloorOnceTheTableIsGone) {
   }
 }
 
+TEST(RigidBody, ABodyWithCollidersOnItsChildrenLandsWithoutPushingItselfAway) {
+  struct Case {
+    const char* what;
+    bool trigger;
+  };
+  for (const Case c : {Case{"solid handle", false}, Case{"trigger handle", true}}) {
+    engine::Engine e;
+    std::vector<std::string> contacts;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      BuildRoom(scene);
+      RigidBody& body = AddFallingBox(scene, "Box", {3, 0.5f, 0}, 0.2f);
+      body.freezeRotation = true;
+      // Inside the body's own box, on a child and a grandchild.
+      engine::SceneObject& handle = scene.CreateObject("Handle", &body.object());
+      handle.SetLocalPosition({0, 0.05f, 0});
+      engine::SceneObject& grip = scene.CreateObject("Grip", &handle);
+      for (engine::SceneObject* o : {&handle, &grip}) {
+        auto& box = o->Add<BoxCollider>();
+        box.size = glm::vec3(0.05f);
+        box.isTrigger = c.trigger;
+        o->Add<ContactRecorder>().out = &contacts;
+      }
+    });
+    e.LoadSceneNow(0);
+    e.Run(3.0);
+    const engine::SceneObject& o = *e.scene().Find("Box");
+    EXPECT_NEAR(o.position().y, 0.1f, 0.005f) << c.what;
+    EXPECT_NEAR(o.position().x, 3.0f, 0.005f) << c.what;
+    for (const std::string& contact : contacts)
+      EXPECT_EQ(contact.find(":Box@"), std::string::npos) << contact;
+  }
+}
+
 TEST(RigidBody, ABodyWithRotationFrozenKeepsItsRotationWhereAFreeOneTurnsFlat) {
   // A box turned 30 degrees about z lands on a corner: a free one tips over, a frozen one keeps its turn.
   const glm::quat tilted = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
