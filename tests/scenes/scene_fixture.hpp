@@ -40,6 +40,10 @@ class SceneTest : public ::testing::Test {
   }
 
   void Play(double seconds) { engine.Run(seconds, kFrame); }
+  // The story opens the day's start button only in its day-cycle state; tests of the day open it at once.
+  void UnlockDayButton() {
+    engine.scene().Find("StartButton")->Get<interaction::VRButton>()->interactable = true;
+  }
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
     for (const auto& l : engine.log().lines()) {

@@ -20,6 +20,7 @@ TEST_F(SceneTest, TheStoryLoadsAndPlaysADayPressedOnWithoutAnErrorLine) {
   // The start button sits within reach of the right hand.
   engine::SceneObject* start = scene.Find("StartButton");
   ASSERT_NE(start, nullptr);
+  UnlockDayButton();
   player.Touch(vr::HandSide::Right, *start);
   Play(0.1);
   player.SetHandPosition(vr::HandSide::Right, {0.4f, 1.0f, -0.2f});

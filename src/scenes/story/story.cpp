@@ -2,25 +2,24 @@
 
 #include "interaction/grabbable_object_counter.hpp"
 #include "scenes/builders.hpp"
-#include "scenes/story/cable.hpp"
-#include "scenes/story/day.hpp"
-#include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
-#include "scenes/story/spawners.hpp"
-#include "scenes/watch.hpp"
 
 namespace scenes::story {
 
-void Build(engine::Scene& scene) {
-  const AvatarRig rig = BuildAvatarRig(scene);
-  rig.root->Add<interaction::GrabbableObjectCounter>();
-  const House house = BuildHouse(scene);
-  BuildLines(scene, house);
-  BuildCar(scene);
-  BuildDay(scene, house, {.dayPartSignals = true, .householdSignals = true});
-  const Spawners spawners = BuildSpawners(scene);
-  spawners.cable->component = CableTemplate({}, spawners.objects[4]);
-  BuildWatch(scene, rig);
+StoryScene BuildStoryScene(engine::Scene& scene, const StoryFlowDef& def) {
+  StoryScene s{.rig = BuildAvatarRig(scene)};
+  s.rig.root->Add<interaction::GrabbableObjectCounter>();
+  s.house = BuildHouse(scene);
+  BuildLines(scene, s.house);
+  s.car = BuildCar(scene);
+  s.day = BuildDay(scene, s.house, {.dayPartSignals = true, .householdSignals = true});
+  s.spawners = BuildSpawners(scene);
+  s.spawners.cable->component = CableTemplate({}, s.spawners.objects[4]);
+  s.watch = BuildWatch(scene, s.rig);
+  s.flow = BuildStoryFlow(scene, {s.rig, s.house, s.day, s.spawners, s.watch, s.car}, def);
+  return s;
 }
+
+void Build(engine::Scene& scene) { BuildStoryScene(scene); }
 
 }  // namespace scenes::story

@@ -24,6 +24,7 @@ class StoryLines : public SceneTest {
     Play(0.1);
   }
   void PressStart() {
+    UnlockDayButton();
     player.Touch(vr::HandSide::Right, *engine.scene().Find("StartButton"));
     Play(0.1);
     player.SetHandPosition(vr::HandSide::Right, {0.4f, 1.0f, -0.2f});

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace story {
+
+// The story's states, always addressed by name in scene data.
+enum class GameStates {
+  introduction = 0,
+  getComponents = 1,
+  placeSolar1 = 2,
+  placeSolar2 = 3,
+  activateDaytimeCycleOption = 4,
+  calculation1_1 = 5,
+  calculation1_2 = 6,
+  activateWechselrichter = 7,
+  placeWechselrichter = 8,
+  wechselrichterPlaced = 9,
+  testedWithWechselrichter = 10,
+  activateSpeicher = 11,
+  activateSpeicher2 = 12,
+  calculation2_1 = 13,
+  calculation2_2 = 14,
+  testWithSpeicher = 15,
+  testWithSpeicherSuccess = 16,
+  activateWallbox1 = 17,
+  activateWallbox2 = 18,
+  calculation3_1 = 19,
+  calculation3_2 = 20,
+  testWithWallbox = 21,
+  end = 22,
+};
+
+inline constexpr int kGameStateCount = 23;
+
+// The names, by value.
+extern const std::array<std::string_view, kGameStateCount> kGameStateNames;
+
+// The name of a state value; empty for a value that is no state.
+std::string_view GameStateName(GameStates state);
+
+// A state name parsed as the enumeration parser does: an exact, case-sensitive name, or a decimal number
+// taken as the value (which may name no state). Anything else, the empty name and an absent one included,
+// gives introduction.
+GameStates ParseGameState(std::optional<std::string_view> name);
+
+}  // namespace story

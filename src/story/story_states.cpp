@@ -1,0 +1,447 @@
+#include <fmt/format.h>
+
+#include "energy/daytime_cycle.hpp"
+#include "energy/energy_management.hpp"
+#include "energy/line_controller.hpp"
+#include "engine/engine.hpp"
+#include "interaction/component_spawner.hpp"
+#include "interaction/component_spawner_limited.hpp"
+#include "interaction/holo_watch.hpp"
+#include "interaction/vr_button.hpp"
+#include "story/story_controller.hpp"
+#include "story/tutorial.hpp"
+#include "vr/camera_fade.hpp"
+
+namespace story {
+
+namespace {
+
+using A = StoryController::Action;
+using Step = StoryController::Step;
+using S = GameStates;
+
+constexpr Step Queue(int line) { return {.action = A::Queue, .index = line}; }
+constexpr Step Narrate() { return {.action = A::Narrate}; }
+constexpr Step Task(const char* text) { return {.action = A::Task, .text = text}; }
+constexpr Step Font(int size) { return {.action = A::Font, .index = size}; }
+constexpr Step PageOn(int page) { return {.action = A::PageOn, .index = page}; }
+constexpr Step PageOff(int page) { return {.action = A::PageOff, .index = page}; }
+constexpr Step Label() { return {.action = A::Label}; }
+constexpr Step SpawnerOn(int entry) { return {.action = A::SpawnerOn, .index = entry}; }
+constexpr Step DayButton(bool on) { return {.action = on ? A::DayButtonOn : A::DayButtonOff}; }
+constexpr Step Notify() { return {.action = A::Notify}; }
+constexpr Step SolarQuota(int quota, int restartAt = -1) {
+  return {.action = A::SolarQuota, .index = quota, .restartAt = restartAt};
+}
+constexpr Step PageButton(int page, int child) {
+  return {.action = A::PageButton, .index = page, .child = child};
+}
+constexpr Step Call(const char* name, void (StoryController::*op)()) {
+  return {.action = A::Call, .text = name, .call = op};
+}
+#define STORY_CALL(op) Call(#op, &StoryController::op)
+
+}  // namespace
+
+const std::vector<StoryController::StateRow>& StoryController::StateTable() {
+  static const std::vector<StateRow> table = {
+      {S::introduction,
+       {Queue(0), Queue(1), Narrate(), STORY_CALL(SetTimeBeforeLines), Font(38),
+        Task("--- Herzlich Willkommen :) ---")}},
+      {S::getComponents,
+       {PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11), PageOff(4), PageOn(1),
+        Task("Klicke auf den Grünen Pfeil, \num die Geräte erscheinen zu lassen."), Notify()}},
+      {S::placeSolar1,
+       {Queue(2), Queue(3), Queue(4), Narrate(), PageOn(0), Label(), PageOff(1), PageOff(5),
+        Task("Platziere alle Solarplatten auf dem Hausdach."), SolarQuota(5), SpawnerOn(1), PageButton(0, 2),
+        PageButton(5, 3)}},
+      {S::placeSolar2, {STORY_CALL(MakeFirstSolarGrabbable)}},
+      {S::activateDaytimeCycleOption,
+       {Queue(5), Narrate(), Task("Aktiviere den Tagesdurchlauf \nüber den gelben Knopf auf dem Holo-Tisch."),
+        DayButton(true), STORY_CALL(ShowEnergyDisplays), STORY_CALL(ShowClock)}},
+      {S::calculation1_1, {Queue(6), Queue(7), Narrate(), DayButton(false), Task(" ----- ")}},
+      {S::calculation1_2,
+       {Notify(), Font(28), Task(kQuestions[0]), PageOff(0), PageOn(7), Label(), PageOff(4), PageOff(5),
+        PageOff(11), PageOn(2)}},
+      {S::activateWechselrichter,
+       {Queue(8), Queue(9), Narrate(), Font(38),
+        Task("Platziere den Wechselrichter im Hauswirtschaftsraum und aktiviere die "
+             "Tagesdurchlauf-Simulation."),
+        PageOn(0), Label(), PageOn(7), PageOff(8), PageOff(5), PageOff(11), SpawnerOn(0)}},
+      {S::placeWechselrichter, {STORY_CALL(StartPulsating), STORY_CALL(MakeFirstInverterGrabbable)}},
+      {S::wechselrichterPlaced, {DayButton(true)}},
+      {S::testedWithWechselrichter,
+       {Queue(10), Queue(11), Queue(12), Narrate(), Task(" ----- "), DayButton(false)}},
+      {S::activateSpeicher, {Task("Schließe den Speicher neben dem \n Wechselrichter an.")}},
+      {S::activateSpeicher2, {SpawnerOn(2)}},
+      {S::calculation2_1,
+       {Queue(13), Queue(14), Narrate(), DayButton(false), STORY_CALL(StartBatteryOpening), Task(" ----- ")}},
+      {S::calculation2_2,
+       {Notify(), Font(28), Task(kQuestions[1]), PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11),
+        PageOn(3)}},
+      {S::testWithSpeicher,
+       {Queue(15), Narrate(), DayButton(true), STORY_CALL(MarkSecondCalculationCompleted), PageOn(0), Label(),
+        PageOn(7), PageOff(5), PageOff(11), PageOff(9), SolarQuota(9, 5), Font(38),
+        Task("Sorge dafür, dass die Batterie \nam Ende des Tages voll ist und wir \nden überschüssigen Strom "
+             "wieder \nins Stromnetz geben können.")}},
+      {S::testWithSpeicherSuccess, {}},
+      {S::activateWallbox1,
+       {Queue(16), Queue(17), Queue(18), Narrate(),
+        Task("Platziere die Ladesäule und das \nLadekabel am Parkplatz."), DayButton(false)}},
+      {S::activateWallbox2, {SpawnerOn(3), STORY_CALL(ResetEnergySimulation)}},
+      {S::calculation3_1, {Queue(19), Queue(20), Narrate(), Task(" ----- ")}},
+      {S::calculation3_2,
+       {Notify(), Font(27), Task(kQuestions[2]), PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11),
+        PageOn(4)}},
+      {S::testWithWallbox,
+       {Queue(21), Narrate(), DayButton(true), Font(38),
+        Task("Sorge dafür, dass das E-Auto mit der \nbenötigten Energiemenge von 10 kWh geladen wird!"),
+        STORY_CALL(MarkThirdCalculationCompleted), STORY_CALL(MarkLoadingInfrastructureInstalled), PageOn(0),
+        Label(), PageOn(7), PageOff(5), PageOff(11), PageOff(10), SolarQuota(13, 9)}},
+      {S::end,
+       {Queue(22), Narrate(), Task(" --- Simulation abgeschlossen --- "), DayButton(false),
+        STORY_CALL(StartEnding), STORY_CALL(ReleaseHeldObjects), PageOff(0), PageOn(7), PageOff(5),
+        PageOff(11), PageOn(6)}},
+  };
+  return table;
+}
+
+#undef STORY_CALL
+
+std::string StoryController::Describe(const Step& step) {
+  switch (step.action) {
+    case A::Queue:
+      return fmt::format("queue {}", step.index);
+    case A::Narrate:
+      return "narrate";
+    case A::Task:
+      return fmt::format("task \"{}\"", step.text);
+    case A::Font:
+      return fmt::format("font {}", step.index);
+    case A::PageOn:
+      return fmt::format("page {} on", step.index);
+    case A::PageOff:
+      return fmt::format("page {} off", step.index);
+    case A::Label:
+      return "label";
+    case A::SpawnerOn:
+      return fmt::format("spawner {} on", step.index);
+    case A::DayButtonOn:
+      return "day button on";
+    case A::DayButtonOff:
+      return "day button off";
+    case A::Notify:
+      return "notify";
+    case A::SolarQuota:
+      return step.restartAt < 0 ? fmt::format("solar quota {}", step.index)
+                                : fmt::format("solar quota {} (restart at {})", step.index, step.restartAt);
+    case A::PageButton:
+      return fmt::format("page {} child {} button on", step.index, step.child);
+    case A::Call:
+      return fmt::format("call {}", step.text);
+  }
+  return "?";
+}
+
+// --- start and frame
+
+void StoryController::OnStart() {
+  interaction::HoloWatch::enableWatch = true;
+  if (Tutorial::voiceIndex == 0) Tutorial::voiceIndex = 1;
+  newAvatarPosition = avatarStartPosition;
+  TakeAvatarAndCamera();
+  ChooseGuide();
+  StartRoutine(FixAvatarPosition());
+  RequestCameraFade(0.0f, 1.0f);
+  engine::SceneObject* solar = componentSpawners.size() > 1 ? componentSpawners[1].Get() : nullptr;
+  spawnerComponentSolar = solar != nullptr ? solar->Get<interaction::ComponentSpawnerLimited>() : nullptr;
+  if (spawnerComponentSolar.Missing()) ReportMissing("componentSpawners[1] (solar spawner)");
+  SwitchStates("introduction");
+}
+
+void StoryController::ChooseGuide() {
+  const engine::Handle<engine::SceneObject>* figure = nullptr;
+  if (Tutorial::voiceIndex == 1) figure = &avatarM;
+  if (Tutorial::voiceIndex == 2) figure = &avatarW;
+  if (figure != nullptr) {
+    if (engine::SceneObject* f = figure->Get()) {
+      f->SetActive(true);
+      taviSphere = f->child(3);
+    } else {
+      ReportMissing(figure == &avatarM ? "avatarM" : "avatarW");
+    }
+  }
+  engine::SceneObject* sphere = taviSphere.Get();
+  if (sphere == nullptr) {
+    ReportMissing("taviSphere");
+    return;
+  }
+  storyAudio = sphere->Get<engine::AudioSource>();
+  taviSphereAnimator = sphere->Get<engine::Animator>();
+}
+
+void StoryController::RequestCameraFade(float fadeOutTime, float fadeInTime) {
+  vr::CameraFade* fade = scene().FindActive<vr::CameraFade>();
+  if (fade == nullptr) {
+    ReportMissing("camera fade");
+    return;
+  }
+  vr::FadeRequest request;
+  request.fadeOutTime = fadeOutTime;
+  request.fadeInTime = fadeInTime;
+  request.color = {0.0f, 0.0f, 0.0f, 1.0f};
+  fade->Request(std::move(request));
+}
+
+void StoryController::OnFrame() {
+  if (!avatarReset) ResetAvatar();
+  for (const Poll& poll : kPolls) {
+    if (this->*poll.flag || !poll.condition(*this)) continue;
+    this->*poll.flag = true;
+    (this->*poll.action)();
+  }
+  AdjustAvatarFromSticks({vr::HandSide::Left});
+  if (engine::SceneObject* s = subtitles.Get()) LookAtRotation(*s);
+  if (engine::SceneObject* p = chargeIndexPercent.Get()) LookAtRotation(*p);
+}
+
+// --- polls
+
+const StoryController::Poll StoryController::kPolls[kPollCount] = {
+    {&StoryController::solarPanelsPlaced,
+     [](const StoryController& s) {
+       const energy::EnergyManagement* em = s._energyManagement.Get();
+       return em != nullptr && em->placedModules == 5.0f;
+     },
+     &StoryController::PanelsPlaced},
+    {&StoryController::wechselrichterInstalled,
+     [](const StoryController&) { return energy::LineController::wechselrichterPlaced; },
+     &StoryController::InverterPlaced},
+    {&StoryController::speicherInstalled,
+     [](const StoryController&) { return energy::LineController::speicherPlaced; },
+     &StoryController::BatteryStorePlaced},
+    {&StoryController::ladesaeulePlaced,
+     [](const StoryController&) { return energy::LineController::loadingPolePlaced; },
+     &StoryController::ChargingStationPlaced},
+    {&StoryController::ladekabelPlaced,
+     [](const StoryController&) { return energy::LineController::loadingCablePlaced; },
+     &StoryController::ChargingCablePlaced},
+};
+
+void StoryController::PanelsPlaced() { SwitchStates("activateDaytimeCycleOption"); }
+void StoryController::InverterPlaced() {
+  SwitchStates("wechselrichterPlaced");
+  solarPanelsConnected = true;
+}
+void StoryController::BatteryStorePlaced() { SwitchStates("calculation2_1"); }
+void StoryController::ChargingStationPlaced() { SwitchOnSpawner(4); }
+void StoryController::ChargingCablePlaced() { SwitchStates("calculation3_1"); }
+
+// --- requests
+
+void StoryController::SwitchStates(std::string stateName) {
+  if (!showTextSequenceActive) {
+    ParseStateName(stateName);
+    return;
+  }
+  // Every routine of this script ends here, an interrupt still waiting included: of two requests within
+  // its wait only the later one is entered.
+  StopAllRoutines();
+  StartRoutine(InterruptPreviousState([this, name = std::move(stateName)] { ParseStateName(name); }));
+}
+
+void StoryController::ParseStateName(const std::string& stateName) { EnterState(ParseGameState(stateName)); }
+
+void StoryController::EnterState(GameStates state) {
+  const int value = static_cast<int>(state);
+  if (value < 0 || value >= kGameStateCount) return;
+  // A copy: a step may run scene code that never touches the table, but the row stays the same anyway.
+  for (const Step& step : StateTable()[static_cast<size_t>(value)].steps) RunStep(step);
+}
+
+void StoryController::RunStep(const Step& step) {
+  switch (step.action) {
+    case A::Queue:
+      QueueLine(step.index);
+      return;
+    case A::Narrate:
+      StartNarration();
+      return;
+    case A::Task:
+      SetTask(step.text);
+      return;
+    case A::Font:
+      SetFont(step.index);
+      return;
+    case A::PageOn:
+      SetPage(step.index, true);
+      return;
+    case A::PageOff:
+      SetPage(step.index, false);
+      return;
+    case A::Label:
+      if (engine::TextLabel* l = label.Get())
+        l->text = kTaskLabel;
+      else
+        ReportMissing("label");
+      return;
+    case A::SpawnerOn:
+      SwitchOnSpawner(step.index);
+      return;
+    case A::DayButtonOn:
+      SetDayButton(true);
+      return;
+    case A::DayButtonOff:
+      SetDayButton(false);
+      return;
+    case A::Notify:
+      Notification();
+      return;
+    case A::SolarQuota:
+      SetSolarQuota(step.index, step.restartAt);
+      return;
+    case A::PageButton: {
+      const auto page = static_cast<size_t>(step.index);
+      engine::SceneObject* o = page < watchUI.size() ? watchUI[page].Get() : nullptr;
+      engine::SceneObject* c = o != nullptr ? o->child(static_cast<size_t>(step.child)) : nullptr;
+      engine::UIButton* b = c != nullptr ? c->Get<engine::UIButton>() : nullptr;
+      if (b != nullptr)
+        b->interactable = true;
+      else
+        ReportMissing(fmt::format("watchUI[{}] child {} UI button", step.index, step.child));
+      return;
+    }
+    case A::Call:
+      (this->*step.call)();
+      return;
+  }
+}
+
+// --- steps
+
+void StoryController::QueueLine(int index) {
+  const auto i = static_cast<size_t>(index);
+  if (i >= avatarLines.size()) {
+    ReportMissing(fmt::format("avatarLines[{}]", index));
+    return;
+  }
+  linesToDisplay.push_back(avatarLines[i]);
+}
+
+void StoryController::StartNarration() { StartRoutine(ShowText()); }
+
+void StoryController::SetPage(int index, bool active) {
+  const auto i = static_cast<size_t>(index);
+  if (i >= watchUI.size() || watchUI[i].Missing()) {
+    ReportMissing(fmt::format("watchUI[{}]", index));
+    return;
+  }
+  watchUI[i]->SetActive(active);
+}
+
+void StoryController::SetObjectActive(const engine::Handle<engine::SceneObject>& object, bool active,
+                                      const char* field) {
+  if (engine::SceneObject* o = Need(object, field)) o->SetActive(active);
+}
+
+void StoryController::FireTrigger(const engine::Handle<engine::Animator>& animator, const char* trigger,
+                                  const char* field) {
+  if (engine::Animator* a = Need(animator, field)) a->SetTrigger(trigger);
+}
+
+void StoryController::FireTriggerOn(const engine::Handle<engine::SceneObject>& object, const char* trigger,
+                                    const char* field) {
+  engine::SceneObject* o = object.Get();
+  engine::Animator* a = o != nullptr ? o->Get<engine::Animator>() : nullptr;
+  if (a != nullptr)
+    a->SetTrigger(trigger);
+  else
+    ReportMissing(fmt::format("{} animator", field));
+}
+
+void StoryController::SetTask(const char* text) {
+  if (engine::TextLabel* t = Need(objectiveText, "objectiveText")) t->text = text;
+}
+
+void StoryController::SetFont(int size) {
+  if (engine::TextLabel* t = Need(objectiveText, "objectiveText")) t->fontSize = static_cast<float>(size);
+}
+
+void StoryController::SetDayButton(bool interactable) {
+  energy::DaytimeCycle* cycle = _daytimeCycle.Get();
+  interaction::VRButton* button = cycle != nullptr ? cycle->startCycle.Get() : nullptr;
+  if (button != nullptr)
+    button->interactable = interactable;
+  else
+    ReportMissing("_daytimeCycle.startCycle");
+}
+
+void StoryController::SwitchOnSpawner(int index) {
+  const auto i = static_cast<size_t>(index);
+  if (i >= componentSpawners.size() || componentSpawners[i].Missing()) {
+    ReportMissing(fmt::format("componentSpawners[{}]", index));
+    return;
+  }
+  componentSpawners[i]->SetActive(true);
+}
+
+void StoryController::SetSolarQuota(int quota, int restartAt) {
+  interaction::ComponentSpawnerLimited* solar = spawnerComponentSolar.Get();
+  if (solar == nullptr) {
+    ReportMissing("spawnerComponentSolar");
+    return;
+  }
+  solar->maxObjects = quota;
+  // The old quota was used up: put a waiting copy out again.
+  if (restartAt >= 0 && solar->spawnedObjects.size() == static_cast<size_t>(restartAt))
+    StartRoutine(solar->AnimateSpawnIn());
+}
+
+void StoryController::MakeFirstSolarGrabbable() {
+  interaction::ComponentSpawnerLimited* solar = spawnerComponentSolar.Get();
+  if (solar == nullptr) {
+    ReportMissing("spawnerComponentSolar");
+    return;
+  }
+  if (!solar->spawnedObjects.empty() && !solar->spawnedObjects.front().Missing())
+    solar->spawnedObjects.front()->grabbable = true;
+  else
+    ReportMissing("spawnerComponentSolar.spawnedObjects[0]");
+  solar->firstSpawnedNotGrabbable = false;
+}
+
+void StoryController::MakeFirstInverterGrabbable() {
+  engine::SceneObject* o = componentSpawners.empty() ? nullptr : componentSpawners[0].Get();
+  interaction::ComponentSpawner* inverter = o != nullptr ? o->Get<interaction::ComponentSpawner>() : nullptr;
+  if (inverter != nullptr && !inverter->spawnedObjects.empty() && !inverter->spawnedObjects.front().Missing())
+    inverter->spawnedObjects.front()->grabbable = true;
+  else
+    ReportMissing("componentSpawners[0].spawnedObjects[0]");
+}
+
+void StoryController::SetTimeBeforeLines() { timeBeforeLines = kIntroductionTimeBeforeLines; }
+
+void StoryController::ShowEnergyDisplays() {
+  SetObjectActive(energyDisplayComponents, true, "energyDisplayComponents");
+  FireTriggerOn(energyDisplayComponents, "ScaleUp", "energyDisplayComponents");
+}
+
+void StoryController::ShowClock() {
+  SetObjectActive(clock, true, "clock");
+  FireTriggerOn(clock, "FadeIn", "clock");
+}
+
+void StoryController::StartPulsating() {
+  FireTrigger(wirtschaftsraumPulsator, "StartPulsating", "wirtschaftsraumPulsator");
+}
+
+void StoryController::StartBatteryOpening() { StartRoutine(OpenUpChargeBattery()); }
+void StoryController::MarkSecondCalculationCompleted() { secondCalculationCompleted = true; }
+void StoryController::MarkThirdCalculationCompleted() { thirdCalculationCompleted = true; }
+void StoryController::MarkLoadingInfrastructureInstalled() { loadingInfrastructureInstalled = true; }
+
+void StoryController::ResetEnergySimulation() {
+  if (energy::EnergyManagement* em = Need(_energyManagement, "_energyManagement")) em->ResetSimulation();
+}
+
+}  // namespace story
