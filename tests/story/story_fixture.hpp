@@ -68,6 +68,9 @@ class StoryTest : public scenes_test::SceneTest {
     Until([this] { return !story().showTextSequenceActive; }, 120.0);
   }
 
+  // The watch canvas shown, so that its pages' UI buttons can be pressed.
+  void ShowWatchCanvas() { s.watch.canvas->SetActive(true); }
+
   story::StoryController& story() { return *s.flow.story; }
   engine::SceneObject& Line(size_t i) { return *s.flow.lines.at(i); }
   int Triggers(const engine::SceneObject& o, const std::string& trigger) {

@@ -55,6 +55,8 @@ const std::vector<StoryLineDef> kLines = {
     Line(25, "Ohne Solarmodule auf dem Dach gibt es keinen Strom.", 3.0f, 2.9f, {}),
 };
 
+const engine::AudioClip kNoticeClip{"watch_notice", 0.6f};
+
 SceneObject& Child(engine::Scene& scene, SceneObject& parent, std::string name, bool active = true) {
   return BuildObject(scene, {.name = std::move(name), .parent = &parent, .active = active});
 }
@@ -222,6 +224,7 @@ StoryFlow BuildStoryFlow(engine::Scene& scene, const StoryAreas& areas, const St
   story._energyManagement = areas.house.energy;
   story._holoWatch = areas.watch.watch;
   out.watchAudio = &areas.watch.root->Add<engine::AudioSource>();
+  out.watchAudio->clip = &kNoticeClip;
   story._holoWatchAudio = out.watchAudio;
   for (const auto& spawner : areas.spawners.objects) story.componentSpawners.push_back(spawner);
 
