@@ -61,9 +61,12 @@ SceneObject& Child(engine::Scene& scene, SceneObject& parent, std::string name, 
   return BuildObject(scene, {.name = std::move(name), .parent = &parent, .active = active});
 }
 
+// A button on a watch page, set beside the page's children before it.
 engine::UIButton& UIButtonOn(engine::Scene& scene, SceneObject& page, std::string name, bool interactable,
                              std::vector<std::function<void()>> onClick) {
-  auto& button = Child(scene, page, std::move(name)).Add<engine::UIButton>();
+  const glm::vec3 position{0.03f * static_cast<float>(page.childCount()) - 0.06f, -0.04f, 0.0f};
+  auto& button = BuildObject(scene, {.name = std::move(name), .parent = &page, .position = position})
+                     .Add<engine::UIButton>();
   button.interactable = interactable;
   for (auto& action : onClick) button.onClick.Add(std::move(action));
   return button;
@@ -112,7 +115,11 @@ void BuildPages(engine::Scene& scene, const StoryAreas& areas, StoryController& 
   SceneObject& pages = *areas.watch.pages;
   for (size_t i = 0; i < kPageCount; ++i) {
     const bool shown = i == kMenuPage || i == kTaskPage;
-    out.pages[i] = &Child(scene, pages, "Page " + std::to_string(i), shown);
+    // Above the wrist, clear of the watch's own push button.
+    out.pages[i] = &BuildObject(scene, {.name = "Page " + std::to_string(i),
+                                        .parent = &pages,
+                                        .position = {0.0f, 0.15f, 0.0f},
+                                        .active = shown});
     story.watchUI.push_back(out.pages[i]);
   }
   const auto page = [&](size_t i) -> SceneObject& { return *out.pages[i]; };
@@ -194,15 +201,15 @@ void BuildCarParts(engine::Scene& scene, const Car& car, StoryController& story,
   story.loadingCable = &cable;
 }
 
-// The day's checks: the battery and the car before nightfall, the inverter and missed objectives late.
+// The day's checks, in the order they fire.
 void BindObjectiveSignals(const StoryAreas& areas, const StoryFlowDef& def, StoryController& story) {
   engine::TimelinePlayer& timeline = *areas.day.timeline;
   const double secondsPerHour = timeline.duration / 24.0;
   const SignalRow<StoryController> rows[] = {
-      {def.objectiveHour * secondsPerHour, &StoryController::BatteryChargeObjective},
-      {def.objectiveHour * secondsPerHour, &StoryController::WallboxObjective},
-      {def.testedHour * secondsPerHour, &StoryController::TestedWithWechselrichter},
-      {def.testedHour * secondsPerHour, &StoryController::ObjectiveFailed},
+      {def.batteryHour * secondsPerHour, &StoryController::BatteryChargeObjective},
+      {def.lateHour * secondsPerHour, &StoryController::WallboxObjective},
+      {def.lateHour * secondsPerHour, &StoryController::TestedWithWechselrichter},
+      {def.lateHour * secondsPerHour, &StoryController::ObjectiveFailed},
   };
   AddSignals<StoryController>(timeline, story, rows);
 }

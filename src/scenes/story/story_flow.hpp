@@ -40,8 +40,10 @@ struct StoryFlowDef {
   float timeBetweenLines = 0.4f;  // seconds
   glm::vec3 avatarStartPosition{0.0f};
   glm::quat avatarStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  double objectiveHour = 18.5;  // simulated hour of the battery and car checks
-  double testedHour = 23.5;     // simulated hour of the inverter check and the missed-objectives narration
+  // Simulated hours of the day's checks: the battery before nightfall, the car (whose charge only grows) and
+  // the inverter late, then the narration of what was missed.
+  double batteryHour = 19.0;
+  double lateHour = 23.5;
 };
 
 // What the story wires to.
