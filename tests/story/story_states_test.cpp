@@ -283,3 +283,30 @@ TEST_F(StoryTest, EnteringTheUnusedSuccessStateChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryTest, TheLeftStickShiftsTheAvatarAfterTheSettleTime) {
+  Load();
+  Seconds(0.6);
+  const glm::vec3 start = s.rig.root->position();
+  player.Press(vr::HandSide::Left, vr::ControllerButton::StickUp);
+  Frames(2);
+  EXPECT_NEAR(s.rig.root->position().z - start.z, 0.1f, 1e-5f);
+  player.Press(vr::HandSide::Right, vr::ControllerButton::StickUp);  // the story reads the left stick only
+  Frames(2);
+  EXPECT_NEAR(s.rig.root->position().z - start.z, 0.1f, 1e-5f);
+}
+
+TEST_F(StoryTest, ARequestBeforeTheSettleTimeEndsHoldsTheAvatarOnItsStartPoseForGood) {
+  Load();
+  Seconds(0.1);  // the introduction's narration runs: the request stops every routine, the settle one too
+  story().SwitchStates("getComponents");
+  Seconds(2.0);
+  const glm::vec3 start = s.rig.root->position();
+  player.Press(vr::HandSide::Left, vr::ControllerButton::StickUp);
+  Frames(2);
+  EXPECT_EQ(s.rig.root->position(), start);
+}
+
+}  // namespace
