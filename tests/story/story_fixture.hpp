@@ -22,6 +22,11 @@ class StoryTest : public scenes_test::SceneTest {
   static constexpr std::int64_t kFrameMicros = 10000;
   static constexpr float kClip = 1.0f;  // seconds, every test line in both voices
 
+  // The story scene goes before the lines whose clips its audio players point at.
+  ~StoryTest() override {
+    if (engine.hasScene()) engine.LoadSceneNow(0);
+  }
+
   // The scene's lines with every clip kClip long, state names as in the scene; `edit` may change them.
   static std::vector<scenes::story::StoryLineDef> TestLines(
       const std::function<void(std::vector<scenes::story::StoryLineDef>&)>& edit = {}) {
