@@ -255,7 +255,6 @@ void StoryController::ParseStateName(const std::string& stateName) { EnterState(
 void StoryController::EnterState(GameStates state) {
   const int value = static_cast<int>(state);
   if (value < 0 || value >= kGameStateCount) return;
-  // A copy: a step may run scene code that never touches the table, but the row stays the same anyway.
   for (const Step& step : StateTable()[static_cast<size_t>(value)].steps) RunStep(step);
 }
 
