@@ -156,9 +156,7 @@ int Run(const Options& options, std::ostream& out) {
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   Transcript transcript(engine, out, options.log);
-  const auto run = TheRun();
-  const int lastScene = run.rbegin()->first;
-  ScriptedPlayer player(engine, run);
+  ScriptedPlayer player(engine, TheRun());
   const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
   transcript.AfterFrame();
   // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
@@ -169,7 +167,7 @@ int Run(const Options& options, std::ostream& out) {
   std::int64_t endMicros = -1;
   for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
     player.BeforeFrame(report);
-    if (endMicros < 0 && player.done() && engine.scene().buildIndex() == lastScene) {
+    if (endMicros < 0 && player.done()) {
       endMicros = engine.timeMicros() + static_cast<std::int64_t>(kLingerSeconds * 1e6);
     }
     const std::int64_t now = f * 1000000 / options.fps;

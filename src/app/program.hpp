@@ -11,8 +11,8 @@ struct Options {
   int fps = 72;
   std::uint32_t seed = 1;
   bool log = false;
-  double maxSeconds = 900.0;  // play time, seconds
-  bool help = false;          // print the usage instead of playing
+  double maxSeconds = 1800.0;  // play time, seconds; the whole run ends well before
+  bool help = false;           // print the usage instead of playing
 };
 
 // The ranges a run can honour.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,36 +9,45 @@
 
 namespace app {
 
-// One thing the player does, `wait` seconds after the step before it (or after the scene's load).
+// One thing the player does: `wait` seconds after the step before it (or after the scene's load), and then
+// as soon as `ready` holds (what the player waits to see: a narration ending, a button showing).
 struct PlayerStep {
   double wait = 0.0;
-  std::string what;  // for the transcript
+  std::string what;  // for the transcript; empty for a pure wait
+  std::function<bool(engine::Scene&)> ready;
   // Acts through the player driver; false when what it needs is not in the scene.
   std::function<bool(vr::PlayerDriver&, engine::Scene&)> act;
 };
 
-// Plays each scene's steps from the moment the scene loads, through the player driver only.
+// The steps the player takes in one visit of a scene.
+struct SceneVisit {
+  int scene = 0;
+  std::vector<PlayerStep> steps;
+};
+
+// Plays a run of scene visits, each from the moment its scene loads, through the player driver only.
 class ScriptedPlayer {
  public:
-  ScriptedPlayer(engine::Engine& engine, std::map<int, std::vector<PlayerStep>> steps);
+  ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run);
 
   // Before a frame: notices a newly loaded scene and carries out the steps that are due. Each step taken
   // is reported to `report`, with " (not possible here)" when it could not act.
   void BeforeFrame(const std::function<void(const std::string&)>& report);
-  // Every step of the scene on display is done.
+  // Every visit of the run has been made and its steps are done.
   bool done() const;
 
  private:
   engine::Engine& engine_;
   vr::PlayerDriver driver_;
-  std::map<int, std::vector<PlayerStep>> steps_;
+  std::vector<SceneVisit> run_;
+  size_t visit_ = 0;  // the next visit of the run to begin
+  const SceneVisit* current_ = nullptr;
   std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
-  const std::vector<PlayerStep>* current_ = nullptr;
   size_t next_ = 0;
   std::int64_t nextAtMicros_ = 0;
 };
 
-// The run the program plays: the tutorial of scene 0, then the story scene.
-std::map<int, std::vector<PlayerStep>> TheRun();
+// The run the program plays: the tutorial, the story to its end, and the tutorial the reset brings back.
+std::vector<SceneVisit> TheRun();
 
 }  // namespace app

@@ -20,7 +20,7 @@ namespace app {
 // most once per `kSettleSeconds`, with its latest text.
 class Transcript {
  public:
-  static constexpr double kSettleSeconds = 2.0;
+  static constexpr double kSettleSeconds = 5.0;
 
   Transcript(engine::Engine& engine, std::ostream& out, bool withLog);
   void AfterFrame();

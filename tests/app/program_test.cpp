@@ -150,7 +150,7 @@ TEST(Program, HelpPrintsTheUsageOnStandardOutputAndExitsWith0) {
   EXPECT_EQ(usage.rfind("usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]\n", 0), 0u);
   for (const char* line :
        {"  --fps N          frames per second, a whole number from 1 to 1000 (default 72)\n",
-        "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 900)\n",
+        "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 1800)\n",
         "  --help           print this text\n"}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
@@ -209,14 +209,17 @@ TEST(Program, TheWholeRunPrintsTheCommittedTranscript) {
   EXPECT_EQ(actual, expected);
 }
 
-TEST(Program, TheRunPlaysTheTutorialIntoTheStoryAndEndsAfterThePlayersLastStep) {
+TEST(Program, TheRunPlaysTheTutorialTheWholeStoryAndTheTutorialTheResetBringsBack) {
   const Call call = CallProgram({"play", "--log"});
   ASSERT_EQ(call.code, 0) << call.err;
-  EXPECT_NE(call.out.find("] Scene 1 loaded\n"), std::string::npos) << call.out;
-  EXPECT_NE(call.out.find("] log: "), std::string::npos)
-      << "--log writes the developer log into the transcript";
-  EXPECT_EQ(call.out.find("(not possible here)"), std::string::npos) << call.out;
-  EXPECT_EQ(call.out.find("log error"), std::string::npos) << call.out;
+  const std::string& out = call.out;
+  const size_t story = out.find("] Scene 1 loaded\n");
+  ASSERT_NE(story, std::string::npos) << out;
+  EXPECT_NE(out.find("] Scene 0 loaded\n", story), std::string::npos) << "the reset loads the tutorial";
+  EXPECT_NE(out.find("does: watches the car drive off"), std::string::npos);
+  EXPECT_NE(out.find("] log: "), std::string::npos) << "--log writes the developer log into the transcript";
+  EXPECT_EQ(out.find("(not possible here)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("log error"), std::string::npos) << out;
 }
 
 }  // namespace
