@@ -32,6 +32,10 @@ class Attachment : public Tracked {
   bool InEnabledSpan(std::uint32_t span) const { return live_ && enableCount_ == span; }
   // Rises with every attachment added to any scene: the order contacts and scripts are walked in.
   std::uint64_t creationOrder() const { return creationOrder_; }
+  // True for attachments that also get their callbacks while the engine is not playing (edit mode).
+  virtual bool runsInEditMode() const { return false; }
+  // The editor's call after a field of this attachment was changed, in play and in edit mode.
+  void FieldChanged() { OnFieldChanged(); }
 
  protected:
   // See script.hpp for when each runs.
@@ -41,6 +45,7 @@ class Attachment : public Tracked {
   virtual void OnDestroy() {}
   // Ends what the attachment runs over time (a script's routines) before it is disabled or destroyed.
   virtual void StopTimedWork() {}
+  virtual void OnFieldChanged() {}
 
  private:
   friend class SceneObject;

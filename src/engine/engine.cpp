@@ -41,7 +41,13 @@ void Engine::AdvanceTime(std::int64_t deltaMicros) {
   physicsAccumulatorMicros_ += deltaMicros;
 }
 
+void Engine::SetPlaying(bool playing) {
+  assert(!scene_ && "choose play or edit mode before loading a scene: a loaded scene keeps what it woke");
+  playing_ = playing;
+}
+
 void Engine::RunPhysics() {
+  if (!playing_) return;  // edit mode simulates nothing
   inPhysicsStep_ = true;
   while (physicsAccumulatorMicros_ >= physicsStepMicros_) {
     physicsAccumulatorMicros_ -= physicsStepMicros_;

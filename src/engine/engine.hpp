@@ -38,6 +38,11 @@ class Engine {
   void SetPhysicsStepMicros(std::int64_t micros) { physicsStepMicros_ = micros; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
 
+  // --- edit mode: a scene open without playing. Only attachments that run in edit mode wake and get
+  // callbacks; no physics runs. Chosen before a scene is loaded.
+  bool isPlaying() const { return playing_; }
+  void SetPlaying(bool playing);
+
   // Runs one frame of `deltaMicros` of play time (see Step for the order).
   void Step(std::int64_t deltaMicros);
   // Runs frames of `frameMicros` until `seconds` more of play time have passed.
@@ -87,6 +92,7 @@ class Engine {
   std::uint64_t frameCount_ = 0;
   std::uint64_t sceneLoads_ = 0;
   bool inPhysicsStep_ = false;
+  bool playing_ = true;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/attachment.hpp"
 #include "engine/camera.hpp"
 #include "engine/material.hpp"
+#include "engine/property_block.hpp"
 
 namespace engine {
 
@@ -31,6 +32,9 @@ class Renderer : public Attachment {
   // Assigns a list back; own copies no longer on the list are freed.
   void SetMaterials(std::vector<Material*> materials) { SetSharedMaterials(std::move(materials)); }
   size_t copyCount() const { return copies_.size(); }
+  // Replaces the property overrides as a whole (the renderer keeps a copy of `block`).
+  void SetPropertyBlock(const PropertyBlock& block) { propertyBlock_ = block; }
+  const PropertyBlock& propertyBlock() const { return propertyBlock_; }
 
   // World-space axis-aligned box around the object's local bounds.
   Bounds WorldBounds() const;
@@ -41,6 +45,7 @@ class Renderer : public Attachment {
 
   std::vector<Material*> materials_;
   std::vector<std::unique_ptr<Material>> copies_;
+  PropertyBlock propertyBlock_;
 };
 
 // Draws a mesh. A lookup of mesh renderers finds neither skinned nor line renderers.

@@ -173,10 +173,14 @@ void Scene::OnAttached(Attachment& attachment) {
       list->emplace_back(s);
     }
   }
-  if (building() || !attachment.object().activeInHierarchy()) return;
+  if (building() || !attachment.object().activeInHierarchy() || !Wakes(attachment)) return;
   attachment.created_ = true;
   attachment.OnCreate();
   attachment.EnableIfDue();
+}
+
+bool Scene::Wakes(const Attachment& attachment) const {
+  return engine_->isPlaying() || attachment.runsInEditMode();
 }
 
 void Scene::OnActivationChanged(SceneObject& root, bool nowActive) {
@@ -212,6 +216,7 @@ void Scene::RunEnableCallbacks(SceneObject& root) {
       Attachment* a = ha.Get();
       if (o == nullptr || a == nullptr || !o->activeInHierarchy() || a->destroyRequested_) continue;
       if (!a->created_) {
+        if (!Wakes(*a)) continue;  // edit mode: never created, so no later callback either
         a->created_ = true;
         a->OnCreate();
       }

@@ -173,6 +173,8 @@ class Scene {
                                const WorldPose* pose);
   void WakePending();
   std::vector<Handle<SceneObject>> RootHandles() const;
+  // Whether the attachment may be created now: always in play, in edit mode only when it runs there.
+  bool Wakes(const Attachment& attachment) const;
   void RunEnableCallbacks(SceneObject& object);
   void RunDisableCallbacks(SceneObject& object);
   void DestroyNow(SceneObject& object);

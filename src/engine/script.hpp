@@ -28,6 +28,9 @@ class Collider;
 //   The frame walks visit only scripts that override a callback: the base versions of OnFrame, OnLateFrame
 //   and OnPhysicsStep tell the scene to leave the script out of that walk, so an override never calls them.
 // - OnDestroy: at the end of the frame in which the object or script was destroyed, if OnCreate ran.
+// - OnFieldChanged: whenever the editor reports a changed field (Attachment::FieldChanged), in any mode.
+// Edit mode (Engine::isPlaying false): only attachments whose runsInEditMode() is true are created, so only
+// they get the callbacks above; no physics step runs.
 // Scripts created during a stage join the next pass of it; scripts destroyed during a stage are skipped.
 // Deactivating the object (or destroying it) ends every routine the script owns; disabling only the script
 // does not. The exact frame order lives in Engine::Step.
