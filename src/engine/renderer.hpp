@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct Mesh;
+
 // Draws its object with a list of materials. Entries are shared materials until code asks for the
 // renderer's own materials: then each shared entry is replaced by a copy owned by this renderer.
 class Renderer : public Attachment {
@@ -52,7 +54,10 @@ class Renderer : public Attachment {
 class MeshRenderer final : public Renderer {};
 
 // Draws a mesh deformed by a bone chain.
-class SkinnedMeshRenderer final : public Renderer {};
+class SkinnedMeshRenderer final : public Renderer {
+ public:
+  const Mesh* sharedMesh = nullptr;  // owned by whoever built the scene
+};
 
 // A line drawn through world points with a colour gradient's two ends.
 class LineRenderer final : public Renderer {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "engine/expect_vec.hpp"
 
 namespace {
 
 using interaction::RotateSelf;
+using testing_support::SameRotation;
 
 constexpr std::int64_t kFrame = 20000;
 const char* const kAxisError = "No valid axis (Axis name must be in all Caps)";
@@ -20,14 +22,6 @@ const glm::quat kStart = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0))
 
 glm::quat Turned(float degrees, glm::vec3 axis) {
   return kStart * glm::angleAxis(glm::radians(degrees), axis);
-}
-
-// Same rotation (either sign of the quaternion), within a small error.
-::testing::AssertionResult SameRotation(const glm::quat& a, const glm::quat& b) {
-  const float d = std::abs(glm::dot(a, b));
-  if (d > 1.0f - 1e-6f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "rotations differ by " << glm::degrees(2.0f * std::acos(std::min(d, 1.0f))) << " degrees";
 }
 
 class RotateSelfTest : public ::testing::Test {

@@ -1,0 +1,46 @@
+#include "interaction/rotation_smoother.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vr/grab_manager.hpp"
+#include "vr/grabbable.hpp"
+
+namespace interaction {
+
+namespace {
+
+// The shortest turn that the change of an angle read in [0, 360) stands for, in [-180, 180).
+float ShortestTurn(float degrees) {
+  float d = std::fmod(degrees + 180.0f, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  return d - 180.0f;
+}
+
+}  // namespace
+
+void RotationSmoother::OnStart() { _grabbableObject = object().Get<vr::Grabbable>(); }
+
+bool RotationSmoother::IsHeld() const {
+  const vr::Grabbable* handle = _grabbableObject.Get();
+  const vr::GrabManager* manager = vr::GrabManager::Of(scene());
+  return handle != nullptr && manager != nullptr && manager->IsBeingGrabbed(*handle);
+}
+
+void RotationSmoother::OnFrame() {
+  if (IsHeld()) {
+    // A new hold measures from where the handle is now, not from where the last hold left it.
+    _lastAngle = wasHeld_ ? _angle : object().eulerAngles().y;
+    _angle = object().eulerAngles().y;
+    // Across 0/360 the raw difference would read as nearly a full turn the other way.
+    angleToBeRotated = ShortestTurn(_angle - _lastAngle);
+    wasHeld_ = true;
+    return;
+  }
+  wasHeld_ = false;
+  angleToBeRotated = std::clamp(angleToBeRotated * falloff, -kMaxTurn, kMaxTurn);
+  if (engine::SceneObject* smoothed = smoothedTransform.Get())
+    smoothed->RotateLocal({0, 0, angleToBeRotated});
+}
+
+}  // namespace interaction
