@@ -58,14 +58,6 @@ class ComponentInfoTest : public testkit::InteractionTest {
   }
   vr::Grabbable& Component(const char* name) { return *engine.scene().Find(name)->Get<vr::Grabbable>(); }
   vr::Grabbable& Solar() { return Component("SolarPanelGrabbable(Clone)"); }
-  void Take(HandSide hand, vr::Grabbable& g) {
-    player.Grab(hand, g);
-    Frames(1);
-  }
-  void LetGo(HandSide hand) {
-    player.LetGo(hand);
-    Frames(1);
-  }
   bool CanvasActive() { return engine.scene().Find("InfoCanvas")->activeSelf(); }
   bool OpenFlag() { return engine.scene().Find("InfoCanvas")->Get<engine::Animator>()->GetBool("WatchOn?"); }
   std::string Text() { return engine.scene().Find("InfoCanvas")->Get<engine::TextLabel>()->text; }

@@ -9,6 +9,7 @@
 #include "interaction/watch_pointer.hpp"
 #include "scenes/builders.hpp"
 #include "vr/avatar_fixture.hpp"
+#include "vr/grabbable.hpp"
 
 namespace testkit {
 
@@ -22,6 +23,16 @@ class InteractionTest : public AvatarTest {
  protected:
   void SetUp() override { ResetInteraction(); }
   void TearDown() override { ResetInteraction(); }
+
+  // The hand takes `g` (or lets go) in the next frame, which runs.
+  void Take(vr::HandSide hand, const vr::Grabbable& g) {
+    player.Grab(hand, g);
+    Frames(1);
+  }
+  void LetGo(vr::HandSide hand) {
+    player.LetGo(hand);
+    Frames(1);
+  }
 
   static void ResetInteraction() {
     interaction::GrabbableObjectCounter::ResetForTests();
