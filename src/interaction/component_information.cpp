@@ -1,0 +1,132 @@
+#include "interaction/component_information.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.hpp"
+#include "engine/presentation.hpp"
+#include "engine/renderer.hpp"
+#include "engine/scene.hpp"
+#include "vr/grab_manager.hpp"
+#include "vr/grabbable.hpp"
+
+namespace interaction {
+
+bool ComponentInformation::isBeingGrabbed() const {
+  const vr::Grabbable* g = component.Get();
+  const vr::GrabManager* manager = vr::GrabManager::Of(scene());
+  return g != nullptr && manager != nullptr && manager->IsBeingGrabbed(*g);
+}
+
+void ComponentInformation::OnEnable() {
+  vr::Grabbable* g = component.Get();
+  if (g == nullptr) return;
+  subscribed_ = g;
+  releasedId_ = g->released.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Released(s, e); });
+  placedId_ = g->placed.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Placed(s, e); });
+}
+
+void ComponentInformation::OnDisable() {
+  if (vr::Grabbable* g = subscribed_.Get()) {
+    g->released.Unsubscribe(releasedId_);
+    g->placed.Unsubscribe(placedId_);
+  }
+  subscribed_ = {};
+}
+
+void ComponentInformation::OnStart() {
+  const engine::SceneObject* canvas = infoCanvas.Get();
+  if (canvas == nullptr) return;
+  // The panel is usually hidden at load, so hidden labels and images count too.
+  for (engine::TextLabel* label : canvas->GetAllIncludingInactive<engine::TextLabel>()) {
+    if (label->kind == engine::TextLabel::Kind::Rich) texts.emplace_back(label);
+  }
+  for (engine::UIImage* image : canvas->GetAllIncludingInactive<engine::UIImage>())
+    images.emplace_back(image);
+}
+
+void ComponentInformation::OnFrame() {
+  const engine::Camera* camera = scene().MainCamera();
+  if (camera == nullptr) return;
+  FaceView(*camera);
+  isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
+  isVisible = IsVisibleFromCamera(camera);
+  const float distance = glm::distance(camera->position(), object().position());
+  const bool show = isBeingGrabbed() && isLookingAtComponent && isVisible && distance <= viewRange;
+  if (show && !isOpened) {
+    isOpened = true;
+    if (engine::SceneObject* canvas = infoCanvas.Get()) canvas->SetActive(true);
+    StartRoutine(Fade(true));
+  } else if (!show && isOpened) {
+    // Until a close ends, every frame that fails the test starts one more.
+    StartRoutine(CloseCanvas());
+  }
+}
+
+void ComponentInformation::FaceView(const engine::Camera& camera) {
+  engine::SceneObject* canvas = infoCanvas.Get();
+  if (canvas == nullptr) return;
+  const glm::quat view = camera.object().rotation();
+  canvas->LookAt(canvas->position() + view * glm::vec3(0, 0, 1), view * glm::vec3(0, 1, 0));
+}
+
+bool ComponentInformation::IsLookingAtObject(const engine::Camera& camera, float tolerance) const {
+  const glm::vec3 f = camera.forward();
+  const glm::vec3 r = object().right();
+  const float lengths = std::sqrt(glm::dot(f, f) * glm::dot(r, r));
+  const float degrees =
+      lengths < 1e-15f ? 0.0f : std::acos(std::clamp(glm::dot(f, r) / lengths, -1.0f, 1.0f)) * 57.29578f;
+  return degrees <= tolerance * 0.5f;
+}
+
+bool ComponentInformation::IsVisibleFromCamera(const engine::Camera* camera) const {
+  const engine::SceneObject* first = object().child(0);
+  const auto* renderer = first != nullptr ? first->Get<engine::Renderer>() : nullptr;
+  if (camera == nullptr || renderer == nullptr) return false;
+  return engine::TestPlanesBounds(camera->FrustumPlanes(), renderer->WorldBounds());
+}
+
+void ComponentInformation::SetAlpha(float alpha) {
+  for (const auto& label : texts) {
+    if (engine::TextLabel* l = label.Get()) l->color.w = alpha;
+  }
+  for (const auto& image : images) {
+    if (engine::UIImage* i = image.Get()) i->color.w = alpha;
+  }
+}
+
+engine::Routine ComponentInformation::Fade(bool fadeIn) {
+  const float fadeDuration = static_cast<float>(kFadeSeconds);
+  float elapsedTime = 0.0f;
+  if (fadeIn) SetAlpha(0.0f);
+  while (elapsedTime < fadeDuration) {
+    const float t = std::clamp(elapsedTime / fadeDuration, 0.0f, 1.0f);
+    const float s = 3.0f * t * t - 2.0f * t * t * t;
+    SetAlpha(fadeIn ? s : 1.0f - s);
+    elapsedTime += FrameTime();
+    co_await engine::NextFrame();
+  }
+  // The loop's last pass stops short of the end; the fade ends at its target.
+  SetAlpha(fadeIn ? 1.0f : 0.0f);
+}
+
+engine::Routine ComponentInformation::CloseCanvas() {
+  engine::SceneObject* canvas = infoCanvas.Get();
+  if (canvas == nullptr || !canvas->activeSelf()) co_return;
+  StartRoutine(Fade(false));
+  co_await engine::Wait(kFadeSeconds);
+  if (engine::SceneObject* c = infoCanvas.Get()) c->SetActive(false);
+  isOpened = false;
+}
+
+void ComponentInformation::GrabbableObject_Released(vr::Grabbable& /*sender*/, const vr::GrabEvent& /*e*/) {
+  isOpened = false;
+  StartRoutine(CloseCanvas());
+}
+
+void ComponentInformation::GrabbableObject_Placed(vr::Grabbable& /*sender*/, const vr::GrabEvent& /*e*/) {
+  isOpened = false;
+  StartRoutine(CloseCanvas());
+}
+
+}  // namespace interaction
