@@ -2,6 +2,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
+#include "interaction/view_helpers.hpp"
 
 namespace interaction {
 
@@ -10,10 +11,7 @@ void CameraSway::OnStart() {
 }
 
 void CameraSway::OnFrame() {
-  const engine::SceneObject* camera = mainCamera.Get();
-  if (camera == nullptr) return;
-  const glm::quat view = camera->rotation();
-  object().LookAt(object().position() + view * glm::vec3(0, 0, 1), view * glm::vec3(0, 1, 0));
+  if (const engine::SceneObject* camera = mainCamera.Get()) FaceAlongView(object(), *camera);
 }
 
 }  // namespace interaction

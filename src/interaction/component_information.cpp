@@ -7,16 +7,12 @@
 #include "engine/presentation.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
-#include "vr/grab_manager.hpp"
+#include "interaction/view_helpers.hpp"
 #include "vr/grabbable.hpp"
 
 namespace interaction {
 
-bool ComponentInformation::isBeingGrabbed() const {
-  const vr::Grabbable* g = component.Get();
-  const vr::GrabManager* manager = vr::GrabManager::Of(scene());
-  return g != nullptr && manager != nullptr && manager->IsBeingGrabbed(*g);
-}
+bool ComponentInformation::isBeingGrabbed() const { return IsBeingGrabbed(component.Get()); }
 
 void ComponentInformation::OnEnable() {
   vr::Grabbable* g = component.Get();
@@ -48,7 +44,7 @@ void ComponentInformation::OnStart() {
 void ComponentInformation::OnFrame() {
   const engine::Camera* camera = scene().MainCamera();
   if (camera == nullptr) return;
-  FaceView(*camera);
+  if (engine::SceneObject* canvas = infoCanvas.Get()) FaceAlongView(*canvas, camera->object());
   isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
   isVisible = IsVisibleFromCamera(camera);
   const float distance = glm::distance(camera->position(), object().position());
@@ -61,13 +57,6 @@ void ComponentInformation::OnFrame() {
     // Until a close ends, every frame that fails the test starts one more.
     StartRoutine(CloseCanvas());
   }
-}
-
-void ComponentInformation::FaceView(const engine::Camera& camera) {
-  engine::SceneObject* canvas = infoCanvas.Get();
-  if (canvas == nullptr) return;
-  const glm::quat view = camera.object().rotation();
-  canvas->LookAt(canvas->position() + view * glm::vec3(0, 0, 1), view * glm::vec3(0, 1, 0));
 }
 
 bool ComponentInformation::IsLookingAtObject(const engine::Camera& camera, float tolerance) const {

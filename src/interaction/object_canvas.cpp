@@ -9,9 +9,9 @@
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "interaction/grabbable_object_counter.hpp"
+#include "interaction/view_helpers.hpp"
 #include "interaction/vr_button.hpp"
 #include "vr/avatar.hpp"
-#include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
 
@@ -19,11 +19,7 @@ namespace interaction {
 
 using vr::HandSide;
 
-bool ObjectCanvas::isBeingGrabbed() const {
-  const vr::Grabbable* g = component.Get();
-  const vr::GrabManager* manager = vr::GrabManager::Of(scene());
-  return g != nullptr && manager != nullptr && manager->IsBeingGrabbed(*g);
-}
+bool ObjectCanvas::isBeingGrabbed() const { return IsBeingGrabbed(component.Get()); }
 
 void ObjectCanvas::OnEnable() {
   component = object().Get<vr::Grabbable>();
@@ -71,7 +67,8 @@ void ObjectCanvas::OnFrame() {
   const engine::SceneObject* head = avatar != nullptr ? avatar->head.Get() : nullptr;
   const glm::vec3 forward = head != nullptr ? head->forward() : glm::vec3(0.0f);
   viewDirection = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0.0f);
-  FaceView();
+  engine::SceneObject* canvas = infoCanvas.Get();
+  if (canvas != nullptr && !cam.Missing()) FaceAlongView(*canvas, *cam);
   opened = ViewTestPasses();
 }
 
@@ -149,14 +146,6 @@ bool ObjectCanvas::ViewTestPasses() const {
   const vr::Grabbable* g = component.Get();
   const glm::vec3 right = (g != nullptr ? g->object() : object()).right();
   return std::acos(std::clamp(glm::dot(viewDirection, right), -1.0f, 1.0f)) * 57.29578f < openAngle;
-}
-
-void ObjectCanvas::FaceView() {
-  engine::SceneObject* canvas = infoCanvas.Get();
-  const engine::SceneObject* camera = cam.Get();
-  if (canvas == nullptr || camera == nullptr) return;
-  const glm::quat view = camera->rotation();
-  canvas->LookAt(canvas->position() + view * glm::vec3(0, 0, 1), view * glm::vec3(0, 1, 0));
 }
 
 engine::Routine ObjectCanvas::ActivateButton() {

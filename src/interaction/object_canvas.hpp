@@ -69,7 +69,6 @@ class ObjectCanvas final : public engine::Script {
   void WithdrawActivation();
   void StartClose();
   bool ViewTestPasses() const;
-  void FaceView();
   engine::Routine ActivateButton();
   engine::Routine CloseCanvas();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vr/grab_manager.hpp"
+#include "interaction/view_helpers.hpp"
 #include "vr/grabbable.hpp"
 
 namespace interaction {
@@ -21,14 +21,8 @@ float ShortestTurn(float degrees) {
 
 void RotationSmoother::OnStart() { _grabbableObject = object().Get<vr::Grabbable>(); }
 
-bool RotationSmoother::IsHeld() const {
-  const vr::Grabbable* handle = _grabbableObject.Get();
-  const vr::GrabManager* manager = vr::GrabManager::Of(scene());
-  return handle != nullptr && manager != nullptr && manager->IsBeingGrabbed(*handle);
-}
-
 void RotationSmoother::OnFrame() {
-  if (IsHeld()) {
+  if (IsBeingGrabbed(_grabbableObject.Get())) {
     // A new hold measures from where the handle is now, not from where the last hold left it.
     _lastAngle = wasHeld_ ? _angle : object().eulerAngles().y;
     _angle = object().eulerAngles().y;

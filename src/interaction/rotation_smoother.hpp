@@ -20,16 +20,12 @@ class RotationSmoother final : public engine::Script {
   float falloff = 0.97f;
   engine::Handle<engine::SceneObject> smoothedTransform;  // keeps turning after the release
 
-  float turnPerFrame() const { return angleToBeRotated; }
-
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnStart() override;
   void OnFrame() override;
 
  private:
-  bool IsHeld() const;
-
   float _angle = 0.0f;            // the handle's world Y angle in the last held frame
   float _lastAngle = 0.0f;        // the same one held frame earlier
   float angleToBeRotated = 0.0f;  // degrees per frame
