@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/handle.hpp"
+#include "engine/renderer.hpp"
+#include "engine/scene_object.hpp"
+
+namespace engine {
+class DevLog;
+}
+
+namespace interaction {
+
+// A named group of meshes: the mesh renderers under some root objects. A plain record held by the groups
+// manager; its renderer list is collected once (in the editor or at the first request) and kept.
+class HologramGroup {
+ public:
+  using Renderers = std::vector<engine::Handle<engine::MeshRenderer>>;
+
+  std::string _id;
+  std::vector<engine::Handle<engine::SceneObject>> _rootTransforms;
+  Renderers _meshRenderers;
+
+  const std::string& GetId() const { return _id; }
+  // Collects the mesh renderers on each root that is still there and its active descendants, anew.
+  void SetMeshRenderers();
+  // The group's own list, collected first when it is empty; an error line in `log` while it stays empty.
+  const Renderers& GetAllMeshRenderers(engine::DevLog& log);
+};
+
+}  // namespace interaction

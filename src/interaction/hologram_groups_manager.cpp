@@ -1,0 +1,41 @@
+#include "interaction/hologram_groups_manager.hpp"
+
+#include "engine/engine.hpp"
+
+namespace interaction {
+
+void HologramGroupsManager::OnFieldChanged() {
+  for (HologramGroup& group : _hologramGroups) group.SetMeshRenderers();
+  SetupHologramGroupsById();
+}
+
+void HologramGroupsManager::SetupHologramGroupsById() {
+  _hologramGroupsById.clear();
+  for (size_t i = 0; i < _hologramGroups.size(); ++i) {
+    const std::string& id = _hologramGroups[i]._id;
+    // A repeated id must not cost the groups after it their place in the index.
+    if (!_hologramGroupsById.emplace(id, i).second) {
+      engine().log().Error("A hologram group with the id '" + id + "' already exists; this one is skipped.");
+    }
+  }
+}
+
+HologramGroup::Renderers HologramGroupsManager::GetAllMeshRenderers() {
+  HologramGroup::Renderers all;
+  for (HologramGroup& group : _hologramGroups) {
+    const auto& part = group.GetAllMeshRenderers(engine().log());
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+const HologramGroup::Renderers* HologramGroupsManager::GetMeshRenderersByGroupId(const std::string& id) {
+  auto it = _hologramGroupsById.find(id);
+  if (it == _hologramGroupsById.end() || it->second >= _hologramGroups.size()) {
+    engine().log().Error("There is no hologram group with the id '" + id + "'.");
+    return nullptr;
+  }
+  return &_hologramGroups[it->second].GetAllMeshRenderers(engine().log());
+}
+
+}  // namespace interaction
