@@ -8,7 +8,7 @@ void HologramGroup::SetMeshRenderers() {
   _meshRenderers.clear();
   for (const auto& root : _rootTransforms) {
     if (root.Missing()) continue;
-    for (engine::MeshRenderer* r : root->GetAllInActive<engine::MeshRenderer>())
+    for (engine::MeshRenderer* r : root->FindAllActiveInChildren<engine::MeshRenderer>())
       _meshRenderers.emplace_back(r);
   }
 }

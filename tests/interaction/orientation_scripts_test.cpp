@@ -61,7 +61,7 @@ TEST_F(OrientationTest, MoveGrabFacesTheGrabberTurningOnlyAboutTheVertical) {
   Load([this](engine::Scene& s) {
     engine::SceneObject& lever = TurnedChild(s, "Lever");
     lever.SetPosition({0, 0, 2});
-    lever.Add<interaction::MoveGrab>().handPos = rig.grabbers[testkit::Index(vr::HandSide::Right)];
+    lever.Add<interaction::MoveGrab>().handPos = rig.grabbers[static_cast<size_t>(vr::HandSide::Right)];
   });
   // The right hand rests at (0.4, 1, -0.2): behind and to the right, above.
   const engine::SceneObject& lever = *engine.scene().Find("Lever");
