@@ -49,21 +49,9 @@ std::string_view ComponentInfo::TextFor(std::string_view objectName) {
 void ComponentInfo::OnEnable() {
   vr::GrabManager* manager = vr::GrabManager::Of(scene());
   if (manager == nullptr) return;
-  grabManager_ = manager;
-  grabbedId_ =
-      manager->objectGrabbed.Subscribe([this](auto& s, const auto& e) { GrabManager_Grabbed(s, e); });
-  releasedId_ =
-      manager->objectReleased.Subscribe([this](auto& s, const auto& e) { GrabManager_Released(s, e); });
-  placedId_ = manager->objectPlaced.Subscribe([this](auto& s, const auto& e) { GrabManager_Placed(s, e); });
-}
-
-void ComponentInfo::OnDisable() {
-  if (vr::GrabManager* manager = grabManager_.Get()) {
-    manager->objectGrabbed.Unsubscribe(grabbedId_);
-    manager->objectReleased.Unsubscribe(releasedId_);
-    manager->objectPlaced.Unsubscribe(placedId_);
-  }
-  grabManager_ = {};
+  manager->objectGrabbed.Subscribe(*this, &ComponentInfo::GrabManager_Grabbed);
+  manager->objectReleased.Subscribe(*this, &ComponentInfo::GrabManager_Released);
+  manager->objectPlaced.Subscribe(*this, &ComponentInfo::GrabManager_Placed);
 }
 
 void ComponentInfo::OnStart() {

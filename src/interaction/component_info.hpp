@@ -39,7 +39,6 @@ class ComponentInfo final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -53,8 +52,6 @@ class ComponentInfo final : public engine::Script {
 
   bool grabObject = false;  // some hand holds an object
   engine::RoutineId closing_ = 0;
-  engine::Handle<vr::GrabManager> grabManager_;
-  engine::ListenerId grabbedId_ = 0, releasedId_ = 0, placedId_ = 0;
 };
 
 }  // namespace interaction

@@ -17,17 +17,8 @@ bool ComponentInformation::isBeingGrabbed() const { return IsBeingGrabbed(compon
 void ComponentInformation::OnEnable() {
   vr::Grabbable* g = component.Get();
   if (g == nullptr) return;
-  subscribed_ = g;
-  releasedId_ = g->released.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Released(s, e); });
-  placedId_ = g->placed.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Placed(s, e); });
-}
-
-void ComponentInformation::OnDisable() {
-  if (vr::Grabbable* g = subscribed_.Get()) {
-    g->released.Unsubscribe(releasedId_);
-    g->placed.Unsubscribe(placedId_);
-  }
-  subscribed_ = {};
+  g->released.Subscribe(*this, &ComponentInformation::GrabbableObject_Released);
+  g->placed.Subscribe(*this, &ComponentInformation::GrabbableObject_Placed);
 }
 
 void ComponentInformation::OnStart() {

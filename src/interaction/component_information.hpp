@@ -38,7 +38,6 @@ class ComponentInformation final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -56,8 +55,6 @@ class ComponentInformation final : public engine::Script {
   bool isOpened = false;
   bool isLookingAtComponent = false;
   bool isVisible = false;
-  engine::Handle<vr::Grabbable> subscribed_;
-  engine::ListenerId releasedId_ = 0, placedId_ = 0;
 };
 
 }  // namespace interaction

@@ -25,19 +25,9 @@ void ObjectCanvas::OnEnable() {
   component = object().Get<vr::Grabbable>();
   vr::Grabbable* g = component.Get();
   if (g == nullptr) return;
-  subscribed_ = g;
-  grabbedId_ = g->grabbed.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Grabbed(s, e); });
-  releasedId_ = g->released.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Released(s, e); });
-  placedId_ = g->placed.Subscribe([this](auto& s, const auto& e) { GrabbableObject_Placed(s, e); });
-}
-
-void ObjectCanvas::OnDisable() {
-  if (vr::Grabbable* g = subscribed_.Get()) {
-    g->grabbed.Unsubscribe(grabbedId_);
-    g->released.Unsubscribe(releasedId_);
-    g->placed.Unsubscribe(placedId_);
-  }
-  subscribed_ = {};
+  g->grabbed.Subscribe(*this, &ObjectCanvas::GrabbableObject_Grabbed);
+  g->released.Subscribe(*this, &ObjectCanvas::GrabbableObject_Released);
+  g->placed.Subscribe(*this, &ObjectCanvas::GrabbableObject_Placed);
 }
 
 void ObjectCanvas::OnStart() {

@@ -52,7 +52,6 @@ class ObjectCanvas final : public engine::Script {
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -88,8 +87,6 @@ class ObjectCanvas final : public engine::Script {
   bool approaching_ = false;  // a free hand brought up the activation in the last detection
   engine::RoutineId buttonDelay_ = 0;
   engine::RoutineId closing_ = 0;
-  engine::Handle<vr::Grabbable> subscribed_;
-  engine::ListenerId grabbedId_ = 0, releasedId_ = 0, placedId_ = 0;
 };
 
 }  // namespace interaction
