@@ -2,6 +2,7 @@
 
 #include "interaction/grabbable_object_counter.hpp"
 #include "scenes/builders.hpp"
+#include "scenes/story/information.hpp"
 #include "scenes/story/lines.hpp"
 
 namespace scenes::story {
@@ -17,6 +18,7 @@ StoryScene BuildStoryScene(engine::Scene& scene, const StoryFlowDef& def) {
   s.spawners.cable->component = CableTemplate({}, s.spawners.objects[4]);
   s.watch = BuildWatch(scene, s.rig);
   s.flow = BuildStoryFlow(scene, {s.rig, s.house, s.day, s.spawners, s.watch, s.car}, def);
+  BuildInformation(scene, s.house);
   return s;
 }
 
