@@ -7,6 +7,7 @@
 #include "engine/animator.hpp"
 #include "engine/rotation.hpp"
 #include "interaction/interaction_fixture.hpp"
+#include "scenes/story/information.hpp"
 #include "vr/grabbable.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ using interaction::ObjectCanvas;
 using vr::HandSide;
 
 constexpr glm::vec3 kComponent{0.0f, 1.2f, 0.5f};
-constexpr glm::vec3 kButton = kComponent + glm::vec3(0.0f, 0.1f, 0.1f);
+constexpr glm::vec3 kButtonOffset{0.0f, 0.12f, 0.0f};  // above the component
 constexpr glm::vec3 kPositionRight{0.3f, 0.1f, 0.0f};
 constexpr glm::vec3 kPositionLeft{-0.3f, 0.1f, 0.0f};
 // Frames of 20 ms after the one in which a wait began, until the one in which it ends.
@@ -29,9 +30,9 @@ glm::vec3 NearPosition(HandSide side) {
   return kComponent + glm::vec3(side == HandSide::Right ? 0.15f : -0.15f, 0.0f, 0.0f);
 }
 
-// A two-handed component ahead of the avatar whose right axis points along the view, with its canvas and an
-// activation object carrying a push button bound to ToggleCanvas (both hidden at load); a second object;
-// the grab counter on the avatar. Ranges 0.3 (activation) and 0.4 (pointing), openAngle 45.
+// A two-handed component ahead of the avatar whose right axis points along the view, with the scenes' canvas
+// and activation button (both hidden at load); a second object; the grab counter on the avatar. Ranges 0.3
+// (activation) and 0.4 (pointing), openAngle 45.
 class ObjectCanvasTest : public testkit::InteractionTest {
  protected:
   void SetUp() override {
@@ -41,33 +42,21 @@ class ObjectCanvasTest : public testkit::InteractionTest {
       engine::SceneObject& component = s.CreateObject("Component");
       component.SetLocalPosition(kComponent);
       component.SetLocalRotation(engine::EulerRotation({0, -90, 0}));
-      component.SetTag(ObjectCanvas::kIdleTag);
       component.Add<vr::Grabbable>().allowTwoHands = true;
-      engine::SceneObject& canvas = s.CreateObject("Canvas", &component);
-      canvas.Add<engine::Animator>();
-      canvas.SetActive(false);
-      engine::SceneObject& activation = s.CreateObject("Activation", &component);
-      interaction::VRButton& button = testkit::AddPushButton(s, "Button", kButton);
-      button.object().SetParent(&activation);
-      activation.SetActive(false);
-      auto& oc = component.Add<ObjectCanvas>();
-      oc.infoCanvasActivation = &activation;
-      oc.infoCanvas = &canvas;
-      oc.informationCanvasAnimator = canvas.Get<engine::Animator>();
-      oc.activationRange = 0.3f;
-      oc.pointingRange = 0.4f;
-      oc.openAngle = 45;
-      oc.positionRight = kPositionRight;
-      oc.positionLeft = kPositionLeft;
-      button.onPressed.Add(engine::Bind(oc, &ObjectCanvas::ToggleCanvas));
+      scenes::story::AddTwoHandedCanvas(component, {.activationRange = 0.3f,
+                                                    .pointingRange = 0.4f,
+                                                    .openAngle = 45,
+                                                    .positionRight = kPositionRight,
+                                                    .positionLeft = kPositionLeft,
+                                                    .button = kButtonOffset});
       s.CreateObject("Cup").Add<vr::Grabbable>().object().SetLocalPosition({0.6f, 1.0f, 0.5f});
     });
   }
   engine::SceneObject& Find(const char* name) { return *engine.scene().Find(name); }
   vr::Grabbable& Grabbable(const char* name) { return *Find(name).Get<vr::Grabbable>(); }
   bool Active(const char* name) { return Find(name).activeSelf(); }
-  bool Pressable() { return Find("Button").Get<interaction::VRButton>()->interactable; }
-  int Triggers(const char* name) { return Find("Canvas").Get<engine::Animator>()->TriggerCount(name); }
+  bool Pressable() { return Find("InfoButton").Get<interaction::VRButton>()->interactable; }
+  int Triggers(const char* name) { return Find("InfoCanvas").Get<engine::Animator>()->TriggerCount(name); }
 
   void HandTo(HandSide side, glm::vec3 at, int frames = 1) {
     player.SetHandPosition(side, at);
@@ -75,7 +64,7 @@ class ObjectCanvasTest : public testkit::InteractionTest {
   }
   // The free hand presses the button (its contact is in the second frame), then moves off it again.
   void Press(HandSide free) {
-    TouchWith(free, Find("Button"));
+    TouchWith(free, Find("InfoButton"));
     HandTo(free, NearPosition(free));
   }
   // `holding` takes the component; the other hand comes near and waits until the button is pressable.
@@ -88,9 +77,9 @@ class ObjectCanvasTest : public testkit::InteractionTest {
 TEST_F(ObjectCanvasTest, AFreeHandNearTheHeldComponentShowsTheButtonPressableOnlyAfterTheDelay) {
   Take(HandSide::Right, Grabbable("Component"));
   EXPECT_EQ(Find("Component").tag(), ObjectCanvas::kActiveTag);
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   HandTo(HandSide::Left, NearPosition(HandSide::Left));
-  EXPECT_TRUE(Active("Activation"));
+  EXPECT_TRUE(Active("InfoCanvasActivation"));
   EXPECT_EQ(Pose(HandSide::Left), "Pointing");
   EXPECT_FALSE(Pressable());
   Frames(kButtonDelayFrames - 1);
@@ -109,8 +98,8 @@ TEST_F(ObjectCanvasTest, TheFreeHandOpensTheCanvasBesideTheHoldingHandAndASecond
     SetUp();
     HoldAndApproach(c.holding);
     Press(Other(c.holding));
-    EXPECT_TRUE(Active("Canvas"));
-    EXPECT_EQ(Find("Canvas").localPosition(), c.position);
+    EXPECT_TRUE(Active("InfoCanvas"));
+    EXPECT_EQ(Find("InfoCanvas").localPosition(), c.position);
     EXPECT_EQ(Triggers("Open"), 1);
     Frames(kButtonDelayFrames);
     EXPECT_EQ(Triggers("Open"), 1) << "shown once";
@@ -118,11 +107,11 @@ TEST_F(ObjectCanvasTest, TheFreeHandOpensTheCanvasBesideTheHoldingHandAndASecond
     Press(Other(c.holding));
     EXPECT_EQ(Triggers("Close"), 1);
     Frames(kCloseFrames - 2);  // the press frame and the one after it have run
-    EXPECT_TRUE(Active("Canvas"));
+    EXPECT_TRUE(Active("InfoCanvas"));
     Frames(1);
-    EXPECT_FALSE(Active("Canvas"));
+    EXPECT_FALSE(Active("InfoCanvas"));
     EXPECT_FALSE(Pressable());
-    EXPECT_TRUE(Active("Activation")) << "the free hand is still within activation range";
+    EXPECT_TRUE(Active("InfoCanvasActivation")) << "the free hand is still within activation range";
     Frames(kButtonDelayFrames);
     EXPECT_TRUE(Pressable()) << "the button comes back after a fresh delay";
   }
@@ -131,7 +120,7 @@ TEST_F(ObjectCanvasTest, TheFreeHandOpensTheCanvasBesideTheHoldingHandAndASecond
 TEST_F(ObjectCanvasTest, TheHoldingHandNeverCountsAsNearAndNothingShowsWithoutAFreeHand) {
   Take(HandSide::Right, Grabbable("Component"));
   Frames(kButtonDelayFrames);
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   EXPECT_EQ(Pose(HandSide::Right), "Default");
 }
 
@@ -139,7 +128,7 @@ TEST_F(ObjectCanvasTest, TheButtonDelayStartsAnewWithEveryApproach) {
   Take(HandSide::Right, Grabbable("Component"));
   HandTo(HandSide::Left, NearPosition(HandSide::Left), 25);  // half a second
   HandTo(HandSide::Left, testkit::RestPosition(HandSide::Left), 5);
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   HandTo(HandSide::Left, NearPosition(HandSide::Left), kButtonDelayFrames);
   EXPECT_FALSE(Pressable()) << "a delay of the first approach must not make the button pressable early";
   Frames(1);
@@ -157,30 +146,30 @@ TEST_F(ObjectCanvasTest, ThePressableButtonOfAnEarlierApproachIsNotPressableAtTh
 TEST_F(ObjectCanvasTest, ASecondHeldObjectWithdrawsTheActivationAndClosesAnOpenCanvas) {
   HoldAndApproach(HandSide::Right);
   Press(HandSide::Left);
-  ASSERT_TRUE(Active("Canvas"));
+  ASSERT_TRUE(Active("InfoCanvas"));
   Take(HandSide::Left, Grabbable("Cup"));
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   EXPECT_EQ(Triggers("Close"), 1);
   Frames(kCloseFrames);
-  EXPECT_FALSE(Active("Canvas"));
+  EXPECT_FALSE(Active("InfoCanvas"));
   LetGo(HandSide::Left);
   HandTo(HandSide::Left, NearPosition(HandSide::Left), kButtonDelayFrames);
-  EXPECT_FALSE(Active("Canvas")) << "the switch was cleared: the canvas needs another press";
-  EXPECT_TRUE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvas")) << "the switch was cleared: the canvas needs another press";
+  EXPECT_TRUE(Active("InfoCanvasActivation"));
 }
 
 TEST_F(ObjectCanvasTest, LettingGoWithOneOfTwoHoldingHandsKeepsDetectionForTheOtherHand) {
   Take(HandSide::Right, Grabbable("Component"));
   Take(HandSide::Left, Grabbable("Component"));
   Frames(1);
-  EXPECT_FALSE(Active("Activation")) << "two grabs are counted";
+  EXPECT_FALSE(Active("InfoCanvasActivation")) << "two grabs are counted";
   LetGo(HandSide::Left);
   EXPECT_EQ(Find("Component").tag(), ObjectCanvas::kActiveTag);
   HandTo(HandSide::Left, NearPosition(HandSide::Left), kButtonDelayFrames);
-  EXPECT_TRUE(Active("Activation"));
+  EXPECT_TRUE(Active("InfoCanvasActivation"));
   Press(HandSide::Left);
-  EXPECT_TRUE(Active("Canvas"));
-  EXPECT_EQ(Find("Canvas").localPosition(), kPositionRight);
+  EXPECT_TRUE(Active("InfoCanvas"));
+  EXPECT_EQ(Find("InfoCanvas").localPosition(), kPositionRight);
 }
 
 TEST_F(ObjectCanvasTest, ReleasingClosesAtOnceAndStopsDetection) {
@@ -188,11 +177,11 @@ TEST_F(ObjectCanvasTest, ReleasingClosesAtOnceAndStopsDetection) {
   Press(HandSide::Left);
   LetGo(HandSide::Right);
   EXPECT_EQ(Find("Component").tag(), ObjectCanvas::kIdleTag);
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   EXPECT_EQ(Triggers("Close"), 1);
   Frames(kCloseFrames);
-  EXPECT_FALSE(Active("Canvas"));
-  EXPECT_FALSE(Active("Activation")) << "a free component detects no hands";
+  EXPECT_FALSE(Active("InfoCanvas"));
+  EXPECT_FALSE(Active("InfoCanvasActivation")) << "a free component detects no hands";
 }
 
 TEST_F(ObjectCanvasTest, APressDuringTheCloseWaitShowsTheCanvasForGood) {
@@ -205,7 +194,7 @@ TEST_F(ObjectCanvasTest, APressDuringTheCloseWaitShowsTheCanvasForGood) {
   Press(HandSide::Left);
   EXPECT_EQ(Triggers("Open"), 2);
   Frames(3 * kCloseFrames);
-  EXPECT_TRUE(Active("Canvas")) << "the close still waiting must not hide the canvas just shown";
+  EXPECT_TRUE(Active("InfoCanvas")) << "the close still waiting must not hide the canvas just shown";
 }
 
 TEST_F(ObjectCanvasTest, LookingAwayClosesTheCanvasAndClearsTheSwitch) {
@@ -213,12 +202,12 @@ TEST_F(ObjectCanvasTest, LookingAwayClosesTheCanvasAndClearsTheSwitch) {
   Press(HandSide::Left);
   player.Look(testkit::kHeadPosition, {1, 0, 0});
   Frames(2);
-  EXPECT_FALSE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvasActivation"));
   EXPECT_EQ(Triggers("Close"), 1);
   player.Look(testkit::kHeadPosition, {0, 0, 1});
   Frames(kButtonDelayFrames + kCloseFrames);
-  EXPECT_FALSE(Active("Canvas"));
-  EXPECT_TRUE(Active("Activation"));
+  EXPECT_FALSE(Active("InfoCanvas"));
+  EXPECT_TRUE(Active("InfoCanvasActivation"));
 }
 
 TEST_F(ObjectCanvasTest, LookingExactlyAlongTheRightAxisPassesTheViewTestDespiteRounding) {
@@ -231,7 +220,7 @@ TEST_F(ObjectCanvasTest, LookingExactlyAlongTheRightAxisPassesTheViewTestDespite
     player.Look(testkit::kHeadPosition, component.right());
     Take(HandSide::Right, Grabbable("Component"));
     HandTo(HandSide::Left, NearPosition(HandSide::Left), 2);
-    EXPECT_TRUE(Active("Activation"));
+    EXPECT_TRUE(Active("InfoCanvasActivation"));
   }
 }
 
