@@ -2,7 +2,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
-#include "interaction/view_helpers.hpp"
+#include "interaction/view_facing.hpp"
 
 namespace interaction {
 

@@ -7,7 +7,8 @@
 #include "engine/presentation.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
-#include "interaction/view_helpers.hpp"
+#include "interaction/grab_query.hpp"
+#include "interaction/view_facing.hpp"
 #include "vr/grabbable.hpp"
 
 namespace interaction {

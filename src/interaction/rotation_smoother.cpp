@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interaction/view_helpers.hpp"
+#include "interaction/grab_query.hpp"
 #include "vr/grabbable.hpp"
 
 namespace interaction {

@@ -125,7 +125,7 @@ TEST_F(ComponentInfoTest, ThePanelStaysOpenWhileTheOtherHandStillHoldsAComponent
 TEST_F(ComponentInfoTest, OneReleaseRunsOneCloseSequence) {
   Take(HandSide::Right, Solar());
   auto& animator = *engine.scene().Find("InfoCanvas")->Get<engine::Animator>();
-  animator.ClearCalls();
+  animator.recordCalls = true;
   LetGo(HandSide::Right);
   Frames(3 * kCloseFrames);
   EXPECT_EQ(animator.calls(), std::vector<std::string>{"SetBool WatchOn? false"});
