@@ -193,4 +193,16 @@ TEST(Hologram, InEditModeTheStartAppliesAndTheArrowsWorkOnlyWithUpdateInEditMode
   }
 }
 
+TEST(Hologram, AStoredIndexOutsideTheListWritesAnErrorAndChangesNoLook) {
+  for (int stored : {-1, 3}) {
+    SCOPED_TRACE(stored);
+    House h({.storedScene = stored});
+    const std::string error = "There is no hologram scene at index " + std::to_string(stored) + ".";
+    EXPECT_EQ(h.Step(), (std::vector<std::string>{error, error}))
+        << "at start and once more in the first frame";
+    EXPECT_TRUE(h.Step().empty());
+    EXPECT_EQ(h.Looks(), "Tile 0:- Tile 1:- Wall 0:- Wall 1:- Hidden:- Door:-");
+  }
+}
+
 }  // namespace
