@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
 #include "vr/placement_anchor.hpp"
@@ -113,6 +115,7 @@ void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* ancho
 }
 
 void GrabManager::RaiseReleased(Grabbable& g, Grabber& grabber) {
+  if (g.holds_.empty() && g.anchor_.Missing()) FreeBody(g);
   Raise(GrabEventKind::Released, g, nullptr, &grabber, {&grabber});
 }
 
@@ -166,6 +169,7 @@ void GrabManager::TakeHold(Grabber& grabber, Grabbable& g) {
   g.holds_.push_back({&grabber, point, g.object().position() - grabber.object().position()});
   grabber.held_ = &g;
   grabber.manager_ = this;
+  HoldBody(g);
 }
 
 void GrabManager::LetGo(Grabber& grabber) {
@@ -213,6 +217,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
   g.anchor_ = &anchor;
   anchor.occupant_ = &g;
   g.glide_.reset();
+  HoldBody(g);
   if (smooth) {
     g.glide_ = Grabbable::Glide{g.object().position(), g.object().rotation(), engine().timeMicros()};
   } else {
@@ -256,6 +261,21 @@ void GrabManager::ReleaseHold(Grabbable& g, Grabber& grabber) {
   std::erase_if(g.holds_,
                 [&](const Grabbable::Hold& h) { return h.grabber.Get() == &grabber || h.grabber.Missing(); });
   if (grabber.held_.Get() == &g) grabber.held_.Reset();
+}
+
+void GrabManager::HoldBody(Grabbable& g) {
+  engine::RigidBody* body = g.object().Get<engine::RigidBody>();
+  if (body == nullptr) return;
+  if (!g.ownKinematic_) g.ownKinematic_ = body->isKinematic;
+  body->isKinematic = true;
+}
+
+void GrabManager::FreeBody(Grabbable& g) {
+  engine::RigidBody* body = g.object().Get<engine::RigidBody>();
+  const std::optional<bool> own = std::exchange(g.ownKinematic_, std::nullopt);
+  if (body == nullptr || !own) return;
+  body->isKinematic = g.dropsFreely ? false : *own;
+  body->velocity = glm::vec3(0.0f);
 }
 
 Grabbable* GrabManager::NearestGrabbable(const Grabber& grabber) const {

@@ -25,6 +25,10 @@ class PlacementAnchor;
 // second grabbed. A handler that undoes a grab, a release or a placement ends that event's raise: the later
 // listeners do not hear it. A grab from an anchor undone so still raises removed, without the hand.
 // Disabling a holding grabber or the manager itself releases, with events.
+//
+// Bodies: a rigid body on the object of a held or placed grabbable is kinematic. Let go free, it gets its own
+// setting back (dynamic when the grabbable drops freely) at rest. Events are raised after the body changed,
+// so a handler's own setting wins.
 class GrabManager final : public engine::Attachment {
  public:
   using GrabEventSignal = engine::Event<GrabManager&, const GrabEvent&>;
@@ -73,6 +77,10 @@ class GrabManager final : public engine::Attachment {
   void Glide(Grabbable& g);
   void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
   void ReleaseHold(Grabbable& g, Grabber& grabber);
+  // Kinematic while held or placed, remembering the body's own setting the first time.
+  static void HoldBody(Grabbable& g);
+  // Let go free: the body's own setting back (dynamic when it drops freely), at rest.
+  static void FreeBody(Grabbable& g);
   const GrabEventSignal& SignalOf(GrabEventKind kind) const;
   // Raises the manager's event of that kind, then the object's own one (if it has one).
   void Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber,

@@ -33,6 +33,9 @@ class Grabbable final : public engine::Attachment {
   std::string placementTag;
   bool allowTwoHands = false;
   std::vector<GrabPoint> grabPoints;  // none: the object's origin is its one grab point
+  // Let go free, the body on its object turns dynamic, whatever it was before the grab: a copy that waits
+  // kinematic at its spawner falls once a hand has taken it. Cleared: the body gets its own setting back.
+  bool dropsFreely = false;
 
   OwnEvent grabbed;
   OwnEvent released;
@@ -65,6 +68,8 @@ class Grabbable final : public engine::Attachment {
   std::vector<Hold> holds_;
   engine::Handle<PlacementAnchor> anchor_;
   std::optional<Glide> glide_;
+  // The body's own kinematic setting while the grab layer keeps it kinematic (held or placed).
+  std::optional<bool> ownKinematic_;
 };
 
 }  // namespace vr

@@ -389,4 +389,123 @@ TEST_F(GrabFixture, APlacementByCodeOfAnObjectInBothHandsNamesEveryHandThatLetGo
   EXPECT_EQ(placed[0].grabber, both.back());
 }
 
+// The panel with a body and a box: the hands' actions and the body's kinematic flag after each of them.
+TEST(GrabbedBody, IsKinematicWhileHeldOrPlacedAndGetsItsOwnSettingBackWhenLetGoFree) {
+  enum Act { GrabRight, GrabLeft, LetGoRight, LetGoLeft, LetGoRightOverRoof, PlaceByCode };
+  struct Step {
+    Act act;
+    bool kinematic;  // after the act
+  };
+  struct Case {
+    const char* what;
+    bool ownKinematic;
+    bool dropsFreely;
+    bool twoHands;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a dynamic body, held then let go", false, false, false, {{GrabRight, true}, {LetGoRight, false}}},
+      {"a kinematic body stays kinematic", true, false, false, {{GrabRight, true}, {LetGoRight, true}}},
+      {"a kinematic body that drops freely falls",
+       true,
+       true,
+       false,
+       {{GrabRight, true}, {LetGoRight, false}}},
+      {"placed by hand, taken off and let go: its own setting, not the anchor's",
+       false,
+       false,
+       false,
+       {{GrabRight, true}, {LetGoRightOverRoof, true}, {GrabLeft, true}, {LetGoLeft, false}}},
+      {"a free body placed by code",
+       false,
+       false,
+       false,
+       {{PlaceByCode, true}, {GrabRight, true}, {LetGoRight, false}}},
+      {"passed from hand to hand",
+       false,
+       false,
+       false,
+       {{GrabRight, true}, {GrabLeft, true}, {LetGoLeft, false}}},
+      {"one of two hands lets go",
+       false,
+       false,
+       true,
+       {{GrabRight, true}, {GrabLeft, true}, {LetGoRight, true}, {LetGoLeft, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GrabWorld f;
+    f.panel->dropsFreely = c.dropsFreely;
+    f.panel->allowTwoHands = c.twoHands;
+    auto& body = f.panel->object().Add<engine::RigidBody>();
+    body.isKinematic = c.ownKinematic;
+    f.panel->object().Add<engine::BoxCollider>().size = glm::vec3(0.2f, 0.05f, 0.2f);
+    for (const Step& step : c.steps) {
+      switch (step.act) {
+        case GrabRight:
+        case GrabLeft:
+          f.vr.driver.Grab(step.act == GrabRight ? HandSide::Right : HandSide::Left, *f.panel);
+          break;
+        case LetGoRight:
+        case LetGoLeft: {
+          const HandSide side = step.act == LetGoRight ? HandSide::Right : HandSide::Left;
+          f.MoveHand(side, {0.0f, 1.0f, 0.5f});  // away from the anchor
+          f.vr.driver.LetGo(side);
+          break;
+        }
+        case LetGoRightOverRoof:
+          f.MoveHand(HandSide::Right, f.roof->object().position());
+          f.vr.driver.LetGo(HandSide::Right);
+          break;
+        case PlaceByCode:
+          ASSERT_TRUE(f.vr.grabs->PlaceOnAnchor(*f.panel, *f.roof));
+          break;
+      }
+      f.vr.Frame();
+      EXPECT_EQ(body.isKinematic, step.kinematic) << "after step " << (&step - c.steps.data());
+    }
+  }
+}
+
+TEST_F(GrabFixture, AHeldBodyDoesNotFallAndOneLetGoFreeFallsFromRestWhileAPlacedOneStays) {
+  auto& body = panel->object().Add<engine::RigidBody>();
+  panel->object().Add<engine::BoxCollider>().size = glm::vec3(0.2f, 0.05f, 0.2f);
+  body.velocity = {5.0f, 0.0f, 0.0f};  // from before the grab: it must not fly off with it
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  const glm::vec3 held = panel->object().position();
+  vr.Frames(25);
+  EXPECT_EQ(panel->object().position(), held);
+
+  vr.driver.LetGo(HandSide::Right);
+  vr.Frames(25);  // 0.5 s of free fall from rest
+  EXPECT_NEAR(panel->object().position().x, held.x, 1e-4f);
+  EXPECT_NEAR(panel->object().position().z, held.z, 1e-4f);
+  EXPECT_NEAR(held.y - panel->object().position().y, 0.5f * 9.81f * 0.25f, 0.1f);
+
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  MoveHand(HandSide::Right, roof->object().position());
+  vr.driver.LetGo(HandSide::Right);
+  vr.Frames(50);
+  EXPECT_EQ(panel->currentAnchor(), roof);
+  EXPECT_EQ(panel->object().position(), roof->object().position());
+}
+
+// Handlers run after the grab manager has set the body: what they set stands.
+TEST_F(GrabFixture, AReleasedHandlerSeesTheBodyFreedAndItsOwnSettingWins) {
+  auto& body = panel->object().Add<engine::RigidBody>();
+  std::vector<bool> seen;
+  panel->released.Subscribe([&](vr::Grabbable&, const vr::GrabEvent&) {
+    seen.push_back(body.isKinematic);
+    body.isKinematic = true;
+  });
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  vr.driver.LetGo(HandSide::Right);
+  vr.Frames(10);
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  EXPECT_TRUE(body.isKinematic);
+}
+
 }  // namespace
