@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "scenes/story/spawners.hpp"
+
 namespace scenes::story {
 
 engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> spawnerObject) {
@@ -19,13 +21,9 @@ engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> sp
             grabbable.grabPoints.push_back(
                 {.localPosition = glm::vec3(0.0f),
                  .handNearMarker = &BuildObject(scene, {.name = "HandNear", .parent = &o})});
-            // The cable's own body stays where the spawner or the hand leaves it.
-            auto& body = o.Add<engine::RigidBody>();
-            body.mass = def.mass;
-            body.useGravity = false;
-            auto& box = o.Add<engine::BoxCollider>();
-            box.size = glm::vec3(0.05f, 0.05f, 0.15f);
-            box.collisionGroup = energy::RopeRoot::kCableGroup;
+            // The cable's own body waits at the spawner and falls where a hand lets it go.
+            AddDroppingBody(grabbable, glm::vec3(0.05f, 0.05f, 0.15f), def.mass).collisionGroup =
+                energy::RopeRoot::kCableGroup;
 
             SceneObject& rope = BuildObject(scene, {.name = "Rope", .parent = &o});
             SceneObject* bone = &rope;

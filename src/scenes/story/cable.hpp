@@ -6,10 +6,10 @@
 
 namespace scenes::story {
 
-// The charging cable as a component copy: a grabbable root (placement tag "LoadingCable") with a body
-// (no gravity) and a box in the cable's collision group; child 0 the hidden skinned mesh "CableMesh",
-// child 1 "Center", grab point 0's hand-near marker "HandNear", and the rope: root bone "Rope" (with
-// RopeRoot) over a chain "Bone 1".."Bone n".
+// The charging cable as a component copy: a grabbable root (placement tag "LoadingCable") with a body that
+// falls once let go (kinematic while it waits) and a box in the cable's collision group; child 0 the hidden
+// skinned mesh "CableMesh", child 1 "Center", grab point 0's hand-near marker "HandNear", and the rope: root
+// bone "Rope" (with RopeRoot) over a chain "Bone 1".."Bone n".
 struct CableDef {
   int bones = 8;
   float boneLength = 0.08f;  // world units, each bone below the one before

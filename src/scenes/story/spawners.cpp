@@ -59,6 +59,7 @@ const SpawnerRow kSpawners[] = {
 
 constexpr glm::vec3 kSpawnPointOffset{0.0f, 0.1f, 0.0f};
 constexpr glm::vec3 kCounterOffset{0.0f, 0.35f, 0.0f};
+constexpr glm::vec3 kComponentSize{0.3f, 0.1f, 0.3f};
 
 // The spawner's object with its animator and children 0 to 2; returns its spawn point.
 SceneObject& SpawnerObject(engine::Scene& scene, SceneObject& bench, const SpawnerRow& row) {
@@ -87,10 +88,23 @@ ComponentSpawnerLimited& AddLimited(engine::Scene& scene, SceneObject& o, const 
 
 }  // namespace
 
+engine::BoxCollider& AddDroppingBody(vr::Grabbable& grabbable, const glm::vec3& size, float mass) {
+  SceneObject& o = grabbable.object();
+  grabbable.dropsFreely = true;
+  auto& body = o.Add<engine::RigidBody>();
+  body.mass = mass;
+  body.isKinematic = true;
+  auto& box = o.Add<engine::BoxCollider>();
+  box.size = size;
+  return box;
+}
+
 engine::ObjectTemplate ComponentTemplate(std::string name, std::string placementTag, bool particles) {
   return {name, [placementTag, particles](SceneObject& o) {
             engine::Scene& scene = o.scene();
-            o.Add<vr::Grabbable>().placementTag = placementTag;
+            auto& grabbable = o.Add<vr::Grabbable>();
+            grabbable.placementTag = placementTag;
+            AddDroppingBody(grabbable, kComponentSize);
             BuildObject(scene, {.name = "Model", .parent = &o})
                 .Add<engine::MeshRenderer>()
                 .SetSharedMaterials(Materials(scene, {"ComponentIdle"}));
@@ -127,6 +141,9 @@ Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
     s.firstSpawnedNotGrabbable = row.firstSpawnedNotGrabbable;
     out.*row.limited = &s;
   }
+  out.table = &BuildObject(scene, {.name = "Table", .parent = &bench, .position = def.tablePosition})
+                   .Add<engine::BoxCollider>();
+  out.table->size = def.tableSize;
   return out;
 }
 

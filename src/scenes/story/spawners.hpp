@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/physics.hpp"
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "scenes/builders.hpp"
@@ -14,10 +15,15 @@ namespace scenes::story {
 struct SpawnersDef {
   glm::vec3 position{0.0f, 0.0f, 1.2f};  // the workbench, ahead of the avatar's start
   int solarQuota = 5;
+  // "Workbench/Table": a solid block from the floor up to the spawners' height that dropped copies rest on
+  // (a block, not a thin top: the cable's rope nodes, moved by their joints, would sink through a top).
+  glm::vec3 tablePosition{0.0f, 0.5f, 0.2f};
+  glm::vec3 tableSize{2.6f, 1.0f, 0.9f};
 };
 
 struct Spawners {
   Handle<SceneObject> workbench;
+  Handle<engine::BoxCollider> table;
   // In the story's order: inverter, solar panels, battery store, charging station, charging cable.
   std::array<Handle<SceneObject>, 5> objects;
   Handle<interaction::ComponentSpawner> inverter;
@@ -29,7 +35,12 @@ struct Spawners {
 
 // A component copied by the spawners: a grabbable root with this placement tag, child 0 "Model" (drawn),
 // child 1 "Center" (the point a limited spawner measures) and, for solar panels, child 2 "Particles".
+// Its body waits kinematic at the spawner and falls once a hand has let it go (AddDroppingBody).
 engine::ObjectTemplate ComponentTemplate(std::string name, std::string placementTag, bool particles = false);
+
+// A body and a solid box on a copy's root: kinematic until a hand lets the grabbable go free, then dynamic.
+// A waiting copy so stays on its spawn point, in the air above the table, until it is taken.
+engine::BoxCollider& AddDroppingBody(vr::Grabbable& grabbable, const glm::vec3& size, float mass = 1.0f);
 
 Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def = {});
 

@@ -2,6 +2,7 @@
 
 #include "interaction/grabbable_object_counter.hpp"
 #include "scenes/builders.hpp"
+#include "scenes/story/floor.hpp"
 #include "scenes/story/information.hpp"
 #include "scenes/story/lines.hpp"
 
@@ -10,6 +11,7 @@ namespace scenes::story {
 StoryScene BuildStoryScene(engine::Scene& scene, const StoryFlowDef& def) {
   StoryScene s{.rig = BuildAvatarRig(scene)};
   s.rig.root->Add<interaction::GrabbableObjectCounter>();
+  BuildFloor(scene);
   s.house = BuildHouse(scene);
   BuildLines(scene, s.house);
   s.car = BuildCar(scene);
