@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "app/scripted_player.hpp"
 #include "app/transcript.hpp"
 #include "engine/engine.hpp"
+#include "engine/play_time.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -161,14 +161,14 @@ int Run(const Options& options, std::ostream& out) {
   transcript.AfterFrame();
   // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
   // before the play time asked for, or a while after the player's last step in the run's last scene.
-  const auto maxMicros = static_cast<std::int64_t>(std::llround(options.maxSeconds * 1e6));
+  const auto maxMicros = engine::SecondsToMicros(options.maxSeconds);
   const std::int64_t totalFrames = maxMicros * options.fps / 1000000;
   std::int64_t last = 0;
   std::int64_t endMicros = -1;
   for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
     player.BeforeFrame(report);
     if (endMicros < 0 && player.done()) {
-      endMicros = engine.timeMicros() + static_cast<std::int64_t>(kLingerSeconds * 1e6);
+      endMicros = engine.timeMicros() + engine::SecondsToMicros(kLingerSeconds);
     }
     const std::int64_t now = f * 1000000 / options.fps;
     engine.Step(now - last);

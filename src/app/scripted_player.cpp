@@ -1,8 +1,7 @@
 #include "app/scripted_player.hpp"
 
-#include <cmath>
-
 #include "engine/engine.hpp"
+#include "engine/play_time.hpp"
 #include "engine/presentation.hpp"
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
@@ -10,12 +9,6 @@
 #include "vr/grabbable.hpp"
 
 namespace app {
-
-namespace {
-
-std::int64_t Micros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
-
-}  // namespace
 
 ScriptedPlayer::ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run)
     : engine_(engine), driver_(engine), run_(std::move(run)) {}
@@ -29,7 +22,7 @@ void ScriptedPlayer::BeforeFrame(const std::function<void(const std::string&)>& 
     current_ = visit_ < run_.size() && run_[visit_].scene == scene.buildIndex() ? &run_[visit_++] : nullptr;
     next_ = 0;
     if (current_ != nullptr && !current_->steps.empty()) {
-      nextAtMicros_ = engine_.timeMicros() + Micros(current_->steps[0].wait);
+      nextAtMicros_ = engine_.timeMicros() + engine::SecondsToMicros(current_->steps[0].wait);
     }
   }
   while (current_ != nullptr && next_ < current_->steps.size() && engine_.timeMicros() >= nextAtMicros_) {
@@ -39,7 +32,7 @@ void ScriptedPlayer::BeforeFrame(const std::function<void(const std::string&)>& 
     const bool acted = !step.act || step.act(driver_, scene);
     if (!step.what.empty()) report(acted ? step.what : step.what + " (not possible here)");
     if (next_ < current_->steps.size())
-      nextAtMicros_ = engine_.timeMicros() + Micros(current_->steps[next_].wait);
+      nextAtMicros_ = engine_.timeMicros() + engine::SecondsToMicros(current_->steps[next_].wait);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/engine.hpp"
+#include "engine/play_time.hpp"
 
 namespace app {
 
@@ -75,7 +76,7 @@ void Transcript::Sounds() {
 void Transcript::Labels() {
   if (sceneLoad_ == 0) return;
   const std::int64_t now = engine_.timeMicros();
-  const auto settle = static_cast<std::int64_t>(kSettleSeconds * 1e6);
+  const auto settle = engine::SecondsToMicros(kSettleSeconds);
   for (engine::TextLabel* label : engine_.scene().FindAll<engine::TextLabel>()) {
     const std::uint64_t key = (static_cast<std::uint64_t>(label->slot()) << 32) | label->generation();
     Seen* it = &seen_[key];

@@ -1,6 +1,7 @@
 #include "engine/audio.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/play_time.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -32,8 +33,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   if (playing_ == nullptr) return false;
   if (loop) return true;
-  const auto lengthMicros = static_cast<std::int64_t>(static_cast<double>(playing_->length) * 1e6 + 0.5);
-  return engine().timeMicros() < startMicros_ + lengthMicros;
+  return engine().timeMicros() < startMicros_ + SecondsToMicros(playing_->length);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Record(oneShot, AudioLog::Kind::OneShot); }

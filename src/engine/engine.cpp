@@ -1,6 +1,7 @@
 #include "engine/engine.hpp"
 
 #include <cassert>
+#include "engine/play_time.hpp"
 
 #include "engine/script.hpp"
 
@@ -29,7 +30,7 @@ void Engine::Step(std::int64_t deltaMicros) {
 }
 
 void Engine::Run(double seconds, std::int64_t frameMicros) {
-  const std::int64_t end = timeMicros_ + static_cast<std::int64_t>(seconds * 1e6 + 0.5);
+  const std::int64_t end = timeMicros_ + SecondsToMicros(seconds);
   while (timeMicros_ < end) Step(std::min(frameMicros, end - timeMicros_));
 }
 

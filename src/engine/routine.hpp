@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/play_time.hpp"
 namespace engine {
 
 class Routines;
@@ -52,8 +53,7 @@ class Routine {
 
 // co_await Wait(s): resume at the first frame whose play time is at or after now + s (never in this frame).
 struct Wait {
-  explicit Wait(double seconds)
-      : micros(static_cast<std::int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5))) {}
+  explicit Wait(double seconds) : micros(SecondsToMicros(seconds)) {}
   std::int64_t micros;
 
   bool await_ready() const noexcept { return false; }
