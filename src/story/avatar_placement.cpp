@@ -78,10 +78,12 @@ void AvatarPlacement::LookAtRotation(engine::SceneObject& go) {
   go.SetEulerAngles({after.x, after.y, before.z});
 }
 
-void AvatarPlacement::ReportMissing(const std::string& field) {
-  if (std::find(reportedMissing_.begin(), reportedMissing_.end(), field) != reportedMissing_.end()) return;
-  reportedMissing_.push_back(field);
-  engine().log().Error(std::string(who_) + ": " + field + " is not set");
+void AvatarPlacement::ReportMissing(const std::string& field) { ReportOnce(field + " is not set"); }
+
+void AvatarPlacement::ReportOnce(const std::string& what) {
+  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+  reported_.push_back(what);
+  engine().log().Error(std::string(who_) + ": " + what);
 }
 
 }  // namespace story

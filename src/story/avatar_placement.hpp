@@ -53,6 +53,8 @@ class AvatarPlacement : public engine::Script {
   void LookAtRotation(engine::SceneObject& go);
   // One error line per missing scene reference, the first time it is needed.
   void ReportMissing(const std::string& field);
+  // The error line "<who>: <what>", written once.
+  void ReportOnce(const std::string& what);
 
   glm::vec3 newAvatarPosition{0.0f};     // y the height, z the forward position; x never changes
   glm::vec3 positionChangeVector{0.0f};  // the last step: (0, height change, forward change)
@@ -64,7 +66,7 @@ class AvatarPlacement : public engine::Script {
   void TeleportTo(const glm::vec3& position);
 
   const char* who_;
-  std::vector<std::string> reportedMissing_;
+  std::vector<std::string> reported_;  // the error lines written
 };
 
 }  // namespace story

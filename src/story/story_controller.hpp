@@ -21,6 +21,9 @@ namespace energy {
 class DaytimeCycle;
 class EnergyManagement;
 }  // namespace energy
+namespace vr {
+class Grabbable;
+}  // namespace vr
 namespace interaction {
 class ComponentSpawnerLimited;
 class HoloWatch;
@@ -210,6 +213,8 @@ class StoryController final : public AvatarPlacement, public StoryFlags {
   void SetSolarQuota(int quota, int restartAt);
   void MakeFirstSolarGrabbable();
   void MakeFirstInverterGrabbable();
+  // Sets the grabbable flag of a spawner's first copy; an empty list writes one error line.
+  void MakeFirstGrabbable(const std::vector<engine::Handle<vr::Grabbable>>& copies, const char* spawner);
   void SetTimeBeforeLines();
   void ShowEnergyDisplays();
   void ShowClock();

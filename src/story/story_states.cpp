@@ -11,6 +11,7 @@
 #include "story/story_controller.hpp"
 #include "story/tutorial.hpp"
 #include "vr/camera_fade.hpp"
+#include "vr/grabbable.hpp"
 
 namespace story {
 
@@ -402,20 +403,30 @@ void StoryController::MakeFirstSolarGrabbable() {
     ReportMissing("spawnerComponentSolar");
     return;
   }
-  if (!solar->spawnedObjects.empty() && !solar->spawnedObjects.front().Missing())
-    solar->spawnedObjects.front()->grabbable = true;
-  else
-    ReportMissing("spawnerComponentSolar.spawnedObjects[0]");
+  MakeFirstGrabbable(solar->spawnedObjects, "spawnerComponentSolar");
   solar->firstSpawnedNotGrabbable = false;
 }
 
 void StoryController::MakeFirstInverterGrabbable() {
   engine::SceneObject* o = componentSpawners.empty() ? nullptr : componentSpawners[0].Get();
   interaction::ComponentSpawner* inverter = o != nullptr ? o->Get<interaction::ComponentSpawner>() : nullptr;
-  if (inverter != nullptr && !inverter->spawnedObjects.empty() && !inverter->spawnedObjects.front().Missing())
-    inverter->spawnedObjects.front()->grabbable = true;
+  if (inverter == nullptr) {
+    ReportMissing("componentSpawners[0] (inverter spawner)");
+    return;
+  }
+  MakeFirstGrabbable(inverter->spawnedObjects, "componentSpawners[0]");
+  // As for the panels: entered before the first copy exists, that copy comes grabbable.
+  inverter->firstSpawnedNotGrabbable = false;
+}
+
+void StoryController::MakeFirstGrabbable(const std::vector<engine::Handle<vr::Grabbable>>& copies,
+                                         const char* spawner) {
+  if (copies.empty())
+    ReportOnce(fmt::format("{}.spawnedObjects is empty", spawner));
+  else if (vr::Grabbable* first = copies.front().Get())
+    first->grabbable = true;
   else
-    ReportMissing("componentSpawners[0].spawnedObjects[0]");
+    ReportMissing(fmt::format("{}.spawnedObjects[0]", spawner));
 }
 
 void StoryController::SetTimeBeforeLines() { timeBeforeLines = kIntroductionTimeBeforeLines; }

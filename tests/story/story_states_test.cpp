@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "energy/daytime_cycle.hpp"
+#include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "story/game_states.hpp"
 #include "story/story_fixture.hpp"
+#include "vr/grabbable.hpp"
 
 namespace {
 
@@ -270,6 +272,24 @@ TEST_F(StoryTest, RaisedSolarQuotasRestartTheSpawnInOnlyWhenTheOldQuotaWasUsedUp
   EXPECT_EQ(solar.spawnedObjects.size(), 1u);  // not used up: no new copy
   Seconds(3.0);
   EXPECT_EQ(solar.spawnedObjects.size(), 1u);
+}
+
+// activateWechselrichter switches the inverter spawner on; its first copy follows 0.35 s later.
+TEST_F(StoryTest, PlaceWechselrichterBeforeTheInvertersFirstCopyExistsStillLetsThatCopyBeTaken) {
+  Load();
+  NarrationDone();
+  story().SwitchStates("activateWechselrichter");
+  ASSERT_TRUE(s.spawners.inverter->spawnedObjects.empty());
+  story().EnterState(GameStates::placeWechselrichter);
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{"StoryController: componentSpawners[0].spawnedObjects is empty"});
+  Seconds(0.5);
+  vr::Grabbable* first = s.spawners.inverter->waitingCopy();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->grabbable);
+  player.Grab(vr::HandSide::Right, *first);
+  Frames(2);
+  EXPECT_TRUE(first->IsHeld());
 }
 
 TEST_F(StoryTest, EnteringTheUnusedSuccessStateChangesNothing) {
