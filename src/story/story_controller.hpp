@@ -52,7 +52,7 @@ class StoryController final : public AvatarPlacement, public StoryFlags {
     DayButtonOn,   // the day cycle's start button interactable
     DayButtonOff,  // and not
     Notify,        // the watch notice
-    SolarQuota,    // the solar quota = index; restart its spawn-in when it held exactly `restartAt` copies
+    SolarQuota,    // the solar quota = index; restart its spawn-in when `restartAt` copies were all taken
     PageButton,    // the UI button on child `child` of watch page `index` interactable
     Call,          // a named operation of the controller
   };

@@ -392,8 +392,10 @@ void StoryController::SetSolarQuota(int quota, int restartAt) {
     return;
   }
   solar->maxObjects = quota;
-  // The old quota was used up: put a waiting copy out again.
-  if (restartAt >= 0 && solar->spawnedObjects.size() == static_cast<size_t>(restartAt))
+  // The old quota was used up: put a waiting copy out again. Four takes and the waiting copy also make
+  // five entries; a restart then would put a second copy beside the waiting one.
+  if (restartAt >= 0 && solar->spawnedObjects.size() == static_cast<size_t>(restartAt) &&
+      solar->waitingCopy() == nullptr)
     StartRoutine(solar->AnimateSpawnIn());
 }
 

@@ -274,6 +274,67 @@ TEST_F(StoryTest, RaisedSolarQuotasRestartTheSpawnInOnlyWhenTheOldQuotaWasUsedUp
   EXPECT_EQ(solar.spawnedObjects.size(), 1u);
 }
 
+// A quota raise with the old quota used up puts one copy out; with a copy still waiting (one take short of
+// the quota) it puts out none, so exactly one copy waits either way.
+TEST_F(StoryTest, ARaisedSolarQuotaLeavesExactlyOneCopyWaitingWhetherOrNotTheOldQuotaWasUsedUp) {
+  struct Case {
+    const char* what;
+    int takenBefore9;   // panels placed under the quota of 5
+    int takenBefore13;  // panels placed under the quota of 9 (-1: no second raise)
+  };
+  const Case cases[] = {
+      {"5 used up, raised to 9", 5, -1},
+      {"4 taken and one waiting, raised to 9", 4, -1},
+      {"9 used up, raised to 13", 5, 4},
+      {"8 taken and one waiting, raised to 13", 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    engine.LoadSceneNow(0);
+    Load();
+    NarrationDone();
+    story().SwitchStates("placeSolar1");
+    NarrationDone();  // placeSolar2 made the first panel grabbable
+    interaction::ComponentSpawnerLimited& solar = *s.spawners.solar;
+    size_t placed = 0;
+    const auto take = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        ASSERT_NE(Until([&] { return solar.waitingCopy() != nullptr; }, 5.0), -1.0);
+        player.Grab(vr::HandSide::Right, *solar.waitingCopy());
+        Frames(2);
+        player.SetHandPosition(vr::HandSide::Right, s.house.roofAnchors.at(placed++)->object().position());
+        Frames(2);
+        player.LetGo(vr::HandSide::Right);
+        Frames(2);
+      }
+    };
+    const auto raise = [&](const char* state) {
+      NarrationDone();
+      story().SwitchStates(state);
+      Seconds(1.0);
+    };
+    const auto freeCopies = [&] {
+      int n = 0;
+      for (const auto& copy : solar.spawnedObjects) n += copy->currentAnchor() == nullptr ? 1 : 0;
+      return n;
+    };
+    take(c.takenBefore9);
+    raise("testWithSpeicher");
+    int taken = c.takenBefore9;
+    if (c.takenBefore13 >= 0) {
+      take(c.takenBefore13);
+      taken += c.takenBefore13;
+      raise("testWithWallbox");
+    }
+    EXPECT_EQ(freeCopies(), 1);
+    EXPECT_EQ(solar.spawnedObjects.size(), static_cast<size_t>(taken + 1));
+    EXPECT_NE(solar.waitingCopy(), nullptr);
+    EXPECT_EQ(solar.takenCount(), static_cast<float>(taken));
+    EXPECT_FALSE(solar.outOfObjects->activeSelf());
+  }
+}
+
 // activateWechselrichter switches the inverter spawner on; its first copy follows 0.35 s later.
 TEST_F(StoryTest, PlaceWechselrichterBeforeTheInvertersFirstCopyExistsStillLetsThatCopyBeTaken) {
   Load();
