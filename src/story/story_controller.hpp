@@ -152,7 +152,8 @@ class StoryController final : public AvatarPlacement, public StoryFlags {
   // Runs the entry actions of `state` at once; a value that is no state does nothing.
   void EnterState(GameStates state);
 
-  // --- narration: a new run over the queue, not started (the caller starts it on this script)
+  // --- narration: a new run over the queue, not started (the caller starts it on this script; the
+  // story's own narrations start one only while none is active)
   engine::Routine ShowText();
 
   // --- quiz, objectives, watch pages (bound by the scene)
@@ -234,6 +235,7 @@ class StoryController final : public AvatarPlacement, public StoryFlags {
   void ChargingCablePlaced();
 
   // --- narration
+  engine::RoutineId narrationRun_ = 0;  // the narration run started last
   engine::Routine TaviTalking();
   engine::Routine InterruptPreviousState(std::function<void()> onInterruptComplete);
   void SetCurrentLineShown(bool shown);

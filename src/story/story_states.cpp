@@ -328,7 +328,13 @@ void StoryController::QueueLine(int index) {
   linesToDisplay.push_back(avatarLines[i]);
 }
 
-void StoryController::StartNarration() { StartRoutine(ShowText()); }
+// One run at a time: a narration started while a run is active only appends its lines, which that run
+// plays, since it reads the queue's length at every step. A second run would start again at index 0 of
+// the shared queue and show lines twice, its subtitles over the first run's.
+void StoryController::StartNarration() {
+  if (narrationRun_ != 0 && engine().routines().IsRunning(narrationRun_)) return;
+  narrationRun_ = StartRoutine(ShowText());
+}
 
 void StoryController::SetPage(int index, bool active) {
   const auto i = static_cast<size_t>(index);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,83 @@ TEST_F(StoryTest, TheGuideTalksAtRandomSpeedsWhileALinePlays) {
   EXPECT_LE(speed, 1.25f);
   Seconds(1.0);
   EXPECT_EQ(sphere->TriggerCount("Talk"), talks);  // stopped with the line
+}
+
+}  // namespace
+
+namespace {
+
+// The subtitles on screen from now until every narration has ended, in the order they came up (one already
+// shown first); `most` is the largest
+// number of subtitles on screen at once.
+struct Shown {
+  std::vector<size_t> order;
+  size_t most = 0;
+};
+
+class NarrationRecord : public StoryTest {
+ protected:
+  Shown Record() {
+    Shown out;
+    std::vector<bool> was(s.flow.lines.size(), false);
+    Until(
+        [&] {
+          size_t now = 0;
+          for (size_t i = 0; i < s.flow.lines.size(); ++i) {
+            const bool active = Line(i).activeSelf();
+            if (active && !was[i]) out.order.push_back(i);
+            was[i] = active;
+            now += active ? 1 : 0;
+          }
+          out.most = std::max(out.most, now);
+          return !story().showTextSequenceActive;
+        },
+        120.0);
+    return out;
+  }
+  size_t SubtitlesShown() {
+    size_t n = 0;
+    for (size_t i = 0; i < s.flow.lines.size(); ++i) n += Line(i).activeSelf() ? 1 : 0;
+    return n;
+  }
+};
+
+// The late-day check narrates line 25 (no panel on the roof) while the introduction's run is on: the run
+// plays it after its own lines.
+TEST_F(NarrationRecord, LinesNarratedWhileARunIsActiveAreAppendedAndPlayedByThatRunOnce) {
+  Load();
+  Until([this] { return Line(0).activeSelf(); });
+  story().ObjectiveFailed();
+  EXPECT_EQ(story().linesToDisplay.size(), 3u);
+  const Shown shown = Record();
+  EXPECT_EQ(shown.order, (std::vector<size_t>{0, 1, 25}));
+  EXPECT_EQ(shown.most, 1u);
+  EXPECT_EQ(SubtitlesShown(), 0u);
+  EXPECT_EQ(BackgroundTriggers("Activate"), 1);
+  EXPECT_EQ(BackgroundTriggers("Deactivate"), 1);
+  EXPECT_TRUE(story().linesToDisplay.empty());
+  std::vector<std::string> voices;
+  for (const std::string& clip : engine.audioLog().PlayedClips()) {
+    if (clip.starts_with("tavi_")) voices.push_back(clip);
+  }
+  EXPECT_EQ(voices, (std::vector<std::string>{"tavi_boy_0", "tavi_boy_1", "tavi_boy_25"}));
+}
+
+// A state request during that run still stops the story's routines: the appended line is never shown, and
+// the requested state's own run starts afresh.
+TEST_F(NarrationRecord, ARequestDuringARunThatTookOnMoreLinesStopsItAndTheNextStateNarratesAlone) {
+  Load();
+  Until([this] { return Line(0).activeSelf(); });
+  story().ObjectiveFailed();
+  Seconds(0.5);
+  engine::UIButton& arrow = *s.flow.startArrow;
+  story().ButtonActivationCooldown(&arrow);
+  story().SwitchStates("activateDaytimeCycleOption");
+  const Shown shown = Record();
+  EXPECT_EQ(shown.order, (std::vector<size_t>{0, 5}));  // line 0 was on screen, wound down
+  EXPECT_EQ(shown.most, 1u);
+  EXPECT_EQ(SubtitlesShown(), 0u);
+  EXPECT_FALSE(arrow.interactable) << "the cooldown was stopped with the run";
 }
 
 }  // namespace

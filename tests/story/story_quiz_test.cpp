@@ -148,7 +148,7 @@ TEST_F(StoryTest, TheFirstDayPressOnlyOnceMovesToTheFirstCalculation) {
   EXPECT_EQ(Task(), "Schließe den Speicher neben dem \n Wechselrichter an.");
 }
 
-TEST_F(StoryTest, AMissedBatteryObjectiveWithoutPanelsNarratesBothLinesInTwoRunsOverOneQueue) {
+TEST_F(StoryTest, AMissedBatteryObjectiveWithoutPanelsNarratesBothLinesInOneRun) {
   Load();
   LineController::speicherPlaced = true;
   Frames(1);  // the store's poll: calculation2_1
@@ -159,11 +159,13 @@ TEST_F(StoryTest, AMissedBatteryObjectiveWithoutPanelsNarratesBothLinesInTwoRuns
   EXPECT_EQ(story().linesToDisplay[0].text.Get(), &Line(23));
   EXPECT_EQ(story().linesToDisplay[1].text.Get(), &Line(25));
   Until([this] { return Line(23).activeSelf(); });
-  // calculation2_1's run and both new ones, each at index 0 (the poll cut the introduction before its first
-  // line).
-  EXPECT_EQ(BackgroundTriggers("Activate"), 3);
+  // calculation2_1's run and one new run (the poll cut the introduction before its first line): the second
+  // narration only appended its line.
+  EXPECT_EQ(BackgroundTriggers("Activate"), 2);
   NarrationDone();
   EXPECT_TRUE(story().linesToDisplay.empty());
+  EXPECT_EQ(Triggers(Line(23), "Activate"), 1);
+  EXPECT_EQ(Triggers(Line(25), "Activate"), 1);
   EXPECT_EQ(engine.audioLog().PlayedClips().back(), "tavi_boy_25");
 }
 
