@@ -73,6 +73,7 @@ class DayCycle : public testkit::InteractionTest {
       anchors.push_back(s.Find(anchorName)->Get<vr::PlacementAnchor>());
       panels.push_back(scenes::BuildGrabbable(s, {.name = "PanelBeside" + std::to_string(anchors.size()),
                                                   .position = {x * 0.5f, 1.0f, 1.5f},
+                                                  .placementTag = scenes::story::kSolarPanelTag,
                                                   .particles = true})
                            .grabbable.Get());
     }

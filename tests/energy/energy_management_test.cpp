@@ -455,14 +455,19 @@ TEST_F(EnergyBalance, TakingAPanelOffUnlistsItAndStopsItsParticles) {
 }
 
 TEST_F(EnergyBalance, TheChargingStationShowsTheCarTextsAndCountsNothing) {
-  Load();
-  Place(Panel(0), Anchor("Ladestation"));
+  Handle<SceneObject> station;
+  Load({.extra = [&](engine::Scene& scene) {
+    station = scenes::BuildGrabbable(
+                  scene, {.name = "Station", .position = {-2.0f, 0.0f, 0.0f}, .placementTag = "Ladestation"})
+                  .object;
+  }});
+  Place(*station, Anchor("Ladestation"));
   EXPECT_TRUE(engine_.scene().Find("CarKWHPanel")->activeSelf());
   EXPECT_TRUE(engine_.scene().Find("CarPercentPanel")->activeSelf());
   EXPECT_EQ(Em().placedModules, 0.0f);
   EXPECT_THAT(EnergyManagement::placedModulesTotal, IsEmpty());
 
-  TakeOff(Panel(0));
+  TakeOff(*station);
   EXPECT_EQ(Em().placedModules, 0.0f);
   EXPECT_TRUE(engine_.scene().Find("CarKWHPanel")->activeSelf());
 }

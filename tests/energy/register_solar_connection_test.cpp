@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineScene, APlacedPanelRegistersItsLineAndTakingItAwayUnregistersIt) {
   engine::Handle<vr::Grabbable> panel;
-  LoadHouse([&](engine::Scene& scene) { panel = &AddComponent(scene, "Panel", {-1.0f, 1.0f, 1.0f}); });
+  LoadHouse([&](engine::Scene& scene) {
+    panel = &AddComponent(scene, "Panel", {-1.0f, 1.0f, 1.0f});
+    panel->placementTag = scenes::story::kSolarPanelTag;
+  });
   engine::SceneObject& anchor = *engine.scene().FindPath("House/Roof/Anchor SolarEast 1");
   engine::SceneObject& connection = *engine.scene().FindPath(ConnectionOf("SolarEast", 1));
   EXPECT_FALSE(connection.activeSelf());

@@ -6,22 +6,26 @@ namespace {
 
 using energy::EnergyManagement;
 
+// A panel place on a roof side, "Anchor <side> <index>": it takes solar panels only.
+AnchorDef RoofAnchor(const char* side, int index, const glm::vec3& position) {
+  return {.name = std::string("Anchor ") + side + " " + std::to_string(index),
+          .tag = side,
+          .position = position,
+          .compatibleTags = {kSolarPanelTag}};
+}
+
 const AnchorDef kRoofAnchors[] = {
-    {.name = "Anchor SolarNorth 0", .tag = "SolarNorth", .position = {0, 0, 5}},
-    {.name = "Anchor SolarNorth 1", .tag = "SolarNorth", .position = {0, 0, 6}},
-    {.name = "Anchor SolarNorth 2", .tag = "SolarNorth", .position = {0, 0, 7}},
-    {.name = "Anchor SolarEast 0", .tag = "SolarEast", .position = {2, 0, 5}},
-    {.name = "Anchor SolarEast 1", .tag = "SolarEast", .position = {2, 0, 6}},
-    {.name = "Anchor SolarEast 2", .tag = "SolarEast", .position = {2, 0, 7}},
-    {.name = "Anchor SolarWest 0", .tag = "SolarWest", .position = {4, 0, 5}},
-    {.name = "Anchor SolarWest 1", .tag = "SolarWest", .position = {4, 0, 6}},
-    {.name = "Anchor SolarWest 2", .tag = "SolarWest", .position = {4, 0, 7}},
-    {.name = "Anchor SolarSouth 0", .tag = "SolarSouth", .position = {6, 0, 5}},
-    {.name = "Anchor SolarSouth 1", .tag = "SolarSouth", .position = {6, 0, 6}},
-    {.name = "Anchor SolarSouth 2", .tag = "SolarSouth", .position = {6, 0, 7}},
+    RoofAnchor("SolarNorth", 0, {0, 0, 5}), RoofAnchor("SolarNorth", 1, {0, 0, 6}),
+    RoofAnchor("SolarNorth", 2, {0, 0, 7}), RoofAnchor("SolarEast", 0, {2, 0, 5}),
+    RoofAnchor("SolarEast", 1, {2, 0, 6}),  RoofAnchor("SolarEast", 2, {2, 0, 7}),
+    RoofAnchor("SolarWest", 0, {4, 0, 5}),  RoofAnchor("SolarWest", 1, {4, 0, 6}),
+    RoofAnchor("SolarWest", 2, {4, 0, 7}),  RoofAnchor("SolarSouth", 0, {6, 0, 5}),
+    RoofAnchor("SolarSouth", 1, {6, 0, 6}), RoofAnchor("SolarSouth", 2, {6, 0, 7}),
 };
-const AnchorDef kChargingStationAnchor = {
-    .name = "Anchor Ladestation 0", .tag = "Ladestation", .position = {10, 0, 5}};
+const AnchorDef kChargingStationAnchor = {.name = "Anchor Ladestation 0",
+                                          .tag = "Ladestation",
+                                          .position = {10, 0, 5},
+                                          .compatibleTags = {"Ladestation"}};
 
 // Lamp i is entry i of the balance's lights.
 const LampDef kLamps[] = {

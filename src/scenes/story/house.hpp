@@ -10,6 +10,10 @@
 
 namespace scenes::story {
 
+// The placement tag of the solar panels; the roof anchors take nothing else. Every other component's
+// placement tag is the tag of the anchor it is for.
+inline constexpr const char* kSolarPanelTag = "Solar";
+
 // The house model of the story scene: "House" with the energy balance, "Roof" with three anchors per roof
 // side and "Utility" with the charging-station anchor, the bars, texts, battery lid, returned-power display,
 // devices, lamps and the line display.

@@ -31,9 +31,16 @@ const std::pair<Handle<engine::LineRenderer> LineController::*, const char*> kLo
 
 constexpr int kLampLines = 7;  // lamps 0 to 5, then the line lamps 3 and 4 share
 
+// Each takes only its own component.
 const AnchorDef kComponentAnchors[] = {
-    {.name = "Anchor Wechselrichter 0", .tag = "Wechselrichter", .position = {10.0f, 0.0f, 6.0f}},
-    {.name = "Anchor Speicher 0", .tag = "Speicher", .position = {10.0f, 0.0f, 7.0f}},
+    {.name = "Anchor Wechselrichter 0",
+     .tag = "Wechselrichter",
+     .position = {10.0f, 0.0f, 6.0f},
+     .compatibleTags = {"Wechselrichter"}},
+    {.name = "Anchor Speicher 0",
+     .tag = "Speicher",
+     .position = {10.0f, 0.0f, 7.0f},
+     .compatibleTags = {"Speicher"}},
 };
 
 engine::LineRenderer& Line(engine::Scene& scene, const ObjectDef& def, size_t points = 2) {

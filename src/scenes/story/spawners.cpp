@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "scenes/story/house.hpp"
+
 namespace scenes::story {
 
 namespace {
@@ -34,7 +36,7 @@ const SpawnerRow kSpawners[] = {
      .firstSpawnedNotGrabbable = true},
     {.component = "SolarPanel",
      .templateName = "SolarPanelGrabbable",
-     .placementTag = "Solar",
+     .placementTag = kSolarPanelTag,
      .limited = &Spawners::solar,
      .position = {-0.5f, 1.0f, 0.0f},
      .firstSpawnedNotGrabbable = true,
