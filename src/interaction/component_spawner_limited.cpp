@@ -121,9 +121,14 @@ void ComponentSpawnerLimited::UpdateCounter() {
 bool ComponentSpawnerLimited::LiesFreeTooFar(const vr::Grabbable& g) const {
   const engine::SceneObject* point = spawnPoint.Get();
   if (point == nullptr || g.currentAnchor() != nullptr || g.IsHeld()) return false;
+  if (cable && WasTaken(g)) return true;
   const engine::SceneObject* measured = g.object().child(kMeasuredChild);
   if (measured == nullptr) measured = &g.object();
   return glm::distance(point->position(), measured->position()) > kReturnDistance;
+}
+
+bool ComponentSpawnerLimited::WasTaken(const vr::Grabbable& g) const {
+  return std::any_of(counted_.begin(), counted_.end(), [&g](const auto& h) { return h.Get() == &g; });
 }
 
 void ComponentSpawnerLimited::FindCopiesTooFar() {

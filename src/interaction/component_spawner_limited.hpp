@@ -20,8 +20,9 @@ namespace interaction {
 
 // Hands out at most maxObjects copies of a component and shows "taken / quota" with an out-of-objects
 // marker. Every frame it flies back, one at a time, each copy whose child 1 lies more than kReturnDistance
-// from the spawn point while no hand holds it and no anchor carries it: the copy shrinks on its way, is
-// destroyed with the waiting copy, the count goes down and a fresh waiting copy follows the spawn animation.
+// from the spawn point (for the cable's spawner: each taken copy, at any distance) while no hand holds it
+// and no anchor carries it: the copy shrinks on its way, is destroyed with the waiting copy, the count goes
+// down and a fresh waiting copy follows the spawn animation.
 class ComponentSpawnerLimited final : public engine::Script {
  public:
   static constexpr float kReturnDistance = 0.75f;  // world units, strictly farther returns
@@ -36,7 +37,9 @@ class ComponentSpawnerLimited final : public engine::Script {
   // Copies made and not returned, oldest first; placed copies stay; the waiting copy is appended last.
   std::vector<engine::Handle<vr::Grabbable>> spawnedObjects;
   bool firstSpawnedNotGrabbable = false;  // the spawn routine clears element 0's grabbable flag
-  bool cable = false;                     // read by nothing
+  // The cable's spawner: a taken copy let go off an anchor is flown back however near it lies (the cable
+  // can never be taken again once dropped, so one left near the spawn point would strand the run).
+  bool cable = false;
 
   // The spawn routine, not started: the caller starts it on a script of its own; it works on this spawner
   // (and stops if this spawner is gone by then).
@@ -63,6 +66,7 @@ class ComponentSpawnerLimited final : public engine::Script {
   void FindCopiesTooFar();
   void StartReturns();
   bool LiesFreeTooFar(const vr::Grabbable& g) const;
+  bool WasTaken(const vr::Grabbable& g) const;  // a counted take, not yet returned
   engine::Routine MoveObjectToSpawnPoint(engine::Handle<vr::Grabbable> obj);
   void FinishReturn(const engine::Handle<vr::Grabbable>& obj);
 

@@ -149,6 +149,7 @@ struct ReturnCase {
   const char* what;
   glm::vec3 offset;  // of the measured child from the spawn point, where the copy is let go
   bool returns;
+  bool cable = false;  // the cable's spawner
 };
 
 TEST_F(LimitedSpawnerTest, ACopyLetGoMoreThan0_75AwayFliesBackAndIsDestroyedWithTheWaitingCopy) {
@@ -157,10 +158,14 @@ TEST_F(LimitedSpawnerTest, ACopyLetGoMoreThan0_75AwayFliesBackAndIsDestroyedWith
       {"just inside", {0, 0, -0.7f}, false},
       {"just beyond 0.75", {0.7501f, 0, 0}, true},
       {"far ahead", {0, 0, 2.0f}, true},
+      // A dropped cable can never be taken again: its spawner flies every taken copy back.
+      {"cable's spawner, just inside", {0, 0, -0.7f}, true, true},
+      {"cable's spawner, at the spawn point", {0, 0, 0}, true, true},
   };
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(c.what);
     LoadLimited(5);
+    spawner().cable = c.cable;
     const engine::Handle<vr::Grabbable> copy = TakeAndDropAt(c.offset);
     ASSERT_FALSE(copy.Missing());
     const engine::Handle<vr::Grabbable> waiting = spawner().waitingCopy();

@@ -6,8 +6,8 @@
 
 namespace scenes::story {
 
-engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> spawnerObject) {
-  return {"LoadingCable", [def, spawnerObject](SceneObject& o) {
+engine::ObjectTemplate CableTemplate(const CableDef& def) {
+  return {"LoadingCable", [def](SceneObject& o) {
             engine::Scene& scene = o.scene();
             // Children 0 and 1 as every component copy has them: the drawn model and the measured centre.
             auto& mesh =
@@ -34,9 +34,14 @@ engine::ObjectTemplate CableTemplate(const CableDef& def, Handle<SceneObject> sp
             }
             rope.Add<energy::RopeRoot>().ColliderRadius = 0.02f;
 
+            // The cable as it lies coiled at its spawner, until a hand takes it; every fresh copy brings its
+            // own.
+            SceneObject& standIn = BuildObject(scene, {.name = "StandIn", .parent = &o});
+            standIn.Add<engine::MeshRenderer>().SetSharedMaterials(Materials(scene, {"Cable"}));
+
             auto& visibility = o.Add<energy::CableVisibility>();
             visibility.cableMesh = &mesh;
-            visibility.spawnerObject = spawnerObject;
+            visibility.spawnerObject = &standIn;
           }};
 }
 

@@ -17,7 +17,7 @@ StoryScene BuildStoryScene(engine::Scene& scene, const StoryFlowDef& def) {
   s.car = BuildCar(scene);
   s.day = BuildDay(scene, s.house, {.dayPartSignals = true, .householdSignals = true});
   s.spawners = BuildSpawners(scene);
-  s.spawners.cable->component = CableTemplate({}, s.spawners.objects[4]);
+  s.spawners.cable->component = CableTemplate({});
   s.watch = BuildWatch(scene, s.rig);
   s.flow = BuildStoryFlow(scene, {s.rig, s.house, s.day, s.spawners, s.watch, s.car}, def);
   BuildInformation(scene, s.house);

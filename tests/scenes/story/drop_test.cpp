@@ -50,9 +50,9 @@ TEST_F(StoryDrop, ACopyLetGoLandsOnTheTableOrTheFloorOrStaysOnTheAnchorItWasPlac
        End::Placed, 0.0f, "House/Roof/Anchor SolarSouth 0"},
       {"inverter beside the table", "Workbench/Spawner Wechselrichter", "WechselrichterGrabbable(Clone)",
        near(besideTable), End::Rests, 0.05f},
-      {"cable over the table", cable, "LoadingCable(Clone)", near(overTable), End::Rests, 1.025f},
-      // Taken, the cable hides its spawner, which so returns nothing.
-      {"cable beside the table", cable, "LoadingCable(Clone)", near(besideTable), End::Rests, 0.025f},
+      // A dropped cable can never be taken again: its spawner flies it back however near it lies.
+      {"cable over the table", cable, "LoadingCable(Clone)", near(overTable), End::Returned},
+      {"cable beside the table", cable, "LoadingCable(Clone)", near(besideTable), End::Returned},
       {"cable over the car's anchor", cable, "LoadingCable(Clone)", at("Car/Anchor LoadingCable 0"),
        End::Placed, 0.0f, "Car/Anchor LoadingCable 0"},
   };
