@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "allocation_counter.hpp"
+#include "engine/process_wide.hpp"
 
 #include "energy/energy_management.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/engine.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
-#include "story/story_flags.hpp"
 
 namespace {
 
@@ -48,9 +49,9 @@ struct House {
   House() {
     engine.RegisterScene(1, [this](engine::Scene& scene) { Build(scene); });
     engine.LoadSceneNow(1);
-    story::StoryFlags::chargeBatteryActive = true;
-    story::StoryFlags::solarPanelsConnected = true;
-    story::StoryFlags::loadingInfrastructureInstalled = true;
+    energy::StoryFlags::chargeBatteryActive = true;
+    energy::StoryFlags::solarPanelsConnected = true;
+    energy::StoryFlags::loadingInfrastructureInstalled = true;
     engine.Step(kFrameMicros);
     em->TVActive();
     em->OvenActive();
@@ -60,11 +61,7 @@ struct House {
     em->ResetSimulation();
     day->Play();
   }
-  ~House() {
-    story::StoryFlags::ResetForTests();
-    EnergyManagement::ResetForTests();
-    energy::LineController::ResetForTests();
-  }
+  ~House() { engine::ProcessWide::ResetForTests(); }
 
   // Hour index as the balance computes it.
   int HourAt(double time) const {

@@ -6,14 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.hpp"
+#include "engine/process_wide.hpp"
 
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/engine.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
-#include "story/story_flags.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct LitHouse {
       }
     });
     engine.LoadSceneNow(1);
-    story::StoryFlags::solarPanelsConnected = true;
+    energy::StoryFlags::solarPanelsConnected = true;
     LineController::wechselrichterPlaced = LineController::loadingPolePlaced = true;
     EnergyManagement& e = *em;
     e.placedModules = 12.0f;
@@ -66,11 +67,7 @@ struct LitHouse {
     EnergyManagement::morning = true;
     engine.Step(13889);
   }
-  ~LitHouse() {
-    story::StoryFlags::ResetForTests();
-    EnergyManagement::ResetForTests();
-    LineController::ResetForTests();
-  }
+  ~LitHouse() { engine::ProcessWide::ResetForTests(); }
 };
 
 void BM_LineDisplayFrame(benchmark::State& state) {

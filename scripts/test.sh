@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, then builds and runs the whole test suite: a debug build, the sanitizer
-# build and a clang build; the release build (with the benchmarks) must build too.
+# Sets up, checks the formatting and the sources (scripts/check-sources.sh: include layers, registered
+# process-wide values), then builds and runs the whole test suite: a debug build, the sanitizer build and a
+# clang build; the release build (with the benchmarks) must build too.
 # SOLARHAUS_JOBS sets the number of parallel compiles and tests (default: the cores, at most 6, so that a
 # small CI machine keeps enough memory per compile).
 set -euo pipefail
@@ -21,6 +22,9 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   printf '  %s\n' "${unformatted[@]}" >&2
   exit 1
 fi
+
+echo "== source checks (layers, process-wide values)"
+scripts/check-sources.sh
 
 for preset in debug sanitize clang; do
   echo "== $preset build"

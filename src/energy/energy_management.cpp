@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "energy/story_flags.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
-#include "story/story_flags.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/placement_anchor.hpp"
 
 namespace energy {
 
 using engine::Culture;
-using story::StoryFlags;
-
-void EnergyManagement::ResetForTests() {
-  placedModulesTotal.clear();
-  earlyMorning = false;
-  morning = false;
-  midday = false;
-  afternoon = false;
-  night = false;
-}
 
 // --- lifecycle
 

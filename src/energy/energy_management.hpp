@@ -9,6 +9,7 @@
 #include "engine/handle.hpp"
 #include "engine/material.hpp"
 #include "engine/presentation.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
@@ -97,9 +98,18 @@ class EnergyManagement : public engine::Script {
   static inline bool midday = false;
   static inline bool afternoon = false;
   static inline bool night = false;
+  // The run's reset empties the panel list; the day parts are the energy reset's.
+  static inline const engine::ProcessWide processWide_{
+      "EnergyManagement",
+      {
+          {"placedModulesTotal", placedModulesTotal, engine::RunReset::Clears},
+          {"earlyMorning", earlyMorning, engine::RunReset::Keeps},
+          {"morning", morning, engine::RunReset::Keeps},
+          {"midday", midday, engine::RunReset::Keeps},
+          {"afternoon", afternoon, engine::RunReset::Keeps},
+          {"night", night, engine::RunReset::Keeps},
+      }};
 
-  // Back to the process start: no panel listed, no day part set.
-  static void ResetForTests();
   // The panel list of a roof side, by its index in kRoofSides.
   ObjectList& Modules(size_t side);
 

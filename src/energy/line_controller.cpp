@@ -4,8 +4,8 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/roof_sides.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/engine.hpp"
-#include "story/story_flags.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
@@ -81,16 +81,6 @@ const LineController::LoadLine LineController::kLoadLines[] = {
 };
 
 // --- process-wide values
-
-void LineController::ResetForTests() {
-  ClearProcessWideValues();
-  isAnyActive = false;
-}
-
-void LineController::ClearProcessWideValues() {
-  for (const PlacementFlag& p : kPlacementFlags) *p.flag = false;
-  for (size_t side = 0; side < kRoofSides.size(); ++side) ActiveSolarConnections(side).clear();
-}
 
 LineController::LineList& LineController::ActiveSolarConnections(size_t side) {
   static constexpr LineList* kLists[] = {&activeSolarConnectionsNorth, &activeSolarConnectionsEast,
@@ -176,7 +166,7 @@ void LineController::ComponentConnectionsStates(const EnergyManagement& em) {
 }
 
 bool LineController::GreenSupply(const EnergyManagement& em) const {
-  return story::StoryFlags::solarPanelsConnected && (em.production > em.usage || em.charge > em.usage);
+  return StoryFlags::solarPanelsConnected && (em.production > em.usage || em.charge > em.usage);
 }
 
 void LineController::UsageLineStates(const EnergyManagement& em) {

@@ -6,6 +6,7 @@
 
 #include "energy/missing_references.hpp"
 #include "engine/handle.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
@@ -72,11 +73,20 @@ class LineController : public engine::Script {
   static inline bool wechselrichterPlaced = false;
   static inline bool loadingCablePlaced = false;
   static inline bool isAnyActive = false;  // some lamp is on; rewritten every frame
+  static inline const engine::ProcessWide processWide_{
+      "LineController",
+      {
+          {"activeSolarConnectionsNorth", activeSolarConnectionsNorth, engine::RunReset::Clears},
+          {"activeSolarConnectionsEast", activeSolarConnectionsEast, engine::RunReset::Clears},
+          {"activeSolarConnectionsWest", activeSolarConnectionsWest, engine::RunReset::Clears},
+          {"activeSolarConnectionsSouth", activeSolarConnectionsSouth, engine::RunReset::Clears},
+          {"loadingPolePlaced", loadingPolePlaced, engine::RunReset::Clears},
+          {"speicherPlaced", speicherPlaced, engine::RunReset::Clears},
+          {"wechselrichterPlaced", wechselrichterPlaced, engine::RunReset::Clears},
+          {"loadingCablePlaced", loadingCablePlaced, engine::RunReset::Clears},
+          {"isAnyActive", isAnyActive, engine::RunReset::Keeps},
+      }};
 
-  // Back to the process start.
-  static void ResetForTests();
-  // The run's reset: the placement flags and the connection-line lists (not `isAnyActive`).
-  static void ClearProcessWideValues();
   // The connection-line list of a roof side, by its index in kRoofSides.
   static LineList& ActiveSolarConnections(size_t side);
   // Sets the flow colour on the line's own material; false when the line has no material.

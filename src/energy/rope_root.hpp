@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/handle.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
 
@@ -29,8 +30,8 @@ class RopeRoot : public engine::Script {
   std::vector<engine::Handle<engine::SceneObject>> CopyDestination;  // the bones, index-aligned
   // "RopeRigidbodyContainer": parent of every rope node; missing once its scene is gone.
   static inline engine::Handle<engine::SceneObject> RigidBodyContainer;
-
-  static void ResetForTests() { RigidBodyContainer.Reset(); }
+  static inline const engine::ProcessWide processWide_{
+      "RopeRoot", {{"RigidBodyContainer", RigidBodyContainer, engine::RunReset::Keeps}}};
 
  protected:
   void OnCreate() override;

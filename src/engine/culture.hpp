@@ -2,16 +2,20 @@
 
 #include <string>
 
+#include "engine/process_wide.hpp"
+
 namespace engine {
 
 // Number texts as the device's culture writes them. Process-wide; German by default (the audience).
 class Culture {
  public:
   static char decimalSeparator;  // ',' German, '.' invariant
+  // The device's setting, no progress of a run.
+  static inline const ProcessWide processWide_{"Culture",
+                                               {{"decimalSeparator", decimalSeparator, RunReset::Keeps}}};
 
   static void UseGerman() { decimalSeparator = ','; }
   static void UseInvariant() { decimalSeparator = '.'; }
-  static void ResetForTests() { UseGerman(); }
 
   // Shortest text that reads back to the same float ("2,06", "0", "-1,5", "1E+20").
   static std::string Default(float value);

@@ -2,6 +2,7 @@
 
 #include "engine/handle.hpp"
 #include "engine/physics.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/script.hpp"
 
 namespace vr {
@@ -19,8 +20,10 @@ class ButtonPointer final : public engine::Script {
   // The hand bone is inside the zone; written every frame.
   static inline bool rightHandPointing = false;
   static inline bool leftHandPointing = false;
-
-  static void ResetForTests() { rightHandPointing = leftHandPointing = false; }
+  static inline const engine::ProcessWide processWide_{
+      "ButtonPointer",
+      {{"rightHandPointing", rightHandPointing, engine::RunReset::Keeps},
+       {"leftHandPointing", leftHandPointing, engine::RunReset::Keeps}}};
 
  protected:
   // See the lifecycle block in engine/script.hpp.

@@ -32,21 +32,13 @@ void SetHandFlag(const engine::Handle<vr::Grabber>& grabber, bool value) {
 
 }  // namespace
 
-void GrabbableObjectCounter::ClearProcessWideValues() {
-  ++clears_;
-  grabbedObjects.clear();
-  placedObjects.clear();
-  grabbingRight = false;
-  grabbingLeft = false;
-}
-
 void GrabbableObjectCounter::OnCreate() {
   scene().RegisterCheck(*this, [this] { return Checked() ? BookkeepingProblem() : std::string(); });
 }
 
 void GrabbableObjectCounter::OnEnable() {
   inStep_ = false;  // grabs made while it did not listen may be missing: see Checked
-  clearsSeen_ = clears_;
+  resetsSeen_ = engine::ProcessWide::resets();
   vr::GrabManager* manager = vr::GrabManager::Of(scene());
   if (manager == nullptr) return;
   manager->objectGrabbed.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Grabbed);
@@ -120,8 +112,8 @@ std::string GrabbableObjectCounter::BookkeepingProblem() const {
 // Grabs the lists never heard of cannot be put right by later events (an entry is taken out by object, not
 // by hand), so checking starts only from a moment the lists mirror the hands; events keep them so.
 bool GrabbableObjectCounter::Checked() {
-  if (clearsSeen_ != clears_) {
-    clearsSeen_ = clears_;
+  if (resetsSeen_ != engine::ProcessWide::resets()) {
+    resetsSeen_ = engine::ProcessWide::resets();
     inStep_ = false;
   }
   if (!inStep_) inStep_ = MirrorsTheHands();

@@ -7,6 +7,7 @@
 
 #include "engine/event.hpp"
 #include "engine/handle.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/script.hpp"
 
 namespace vr {
@@ -28,13 +29,18 @@ class GrabbableObjectCounter final : public engine::Script {
   static inline std::vector<engine::Handle<vr::Grabbable>> placedObjects;
   static inline bool grabbingRight = false;
   static inline bool grabbingLeft = false;
+  // The run's reset empties the lists in place and clears the flags; instance counters keep theirs.
+  static inline const engine::ProcessWide processWide_{
+      "GrabbableObjectCounter",
+      {
+          {"grabbedObjects", grabbedObjects, engine::RunReset::Clears},
+          {"placedObjects", placedObjects, engine::RunReset::Clears},
+          {"grabbingRight", grabbingRight, engine::RunReset::Clears},
+          {"grabbingLeft", grabbingLeft, engine::RunReset::Clears},
+      }};
 
   // Held objects as this instance counted them; never below 0.
   int grabbedObjectsCounter = 0;
-
-  // For the reset of the run: both lists emptied in place, both flags false. Instance counters keep theirs.
-  static void ClearProcessWideValues();
-  static void ResetForTests() { ClearProcessWideValues(); }
 
   // The bookkeeping's invariant: every listed grab is held by a hand that is flagged, and every flagged hand
   // holds a listed grab. The problem found, empty when it holds. The scene's validation runs it (every frame
@@ -56,9 +62,8 @@ class GrabbableObjectCounter final : public engine::Script {
   bool Checked();
   bool MirrorsTheHands() const;
 
-  static inline std::uint64_t clears_ = 0;  // ClearProcessWideValues calls so far
-  bool inStep_ = false;                     // the lists have mirrored the hands since then
-  std::uint64_t clearsSeen_ = 0;
+  bool inStep_ = false;           // the lists have mirrored the hands since then
+  std::uint64_t resetsSeen_ = 0;  // engine::ProcessWide::resets() when last looked at
 };
 
 }  // namespace interaction

@@ -2,6 +2,7 @@
 
 #include "engine/animator.hpp"
 #include "engine/handle.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
@@ -34,7 +35,8 @@ class HoloWatch final : public engine::Script {
 
   // The watch may open at all: set by the story and the tutorial, cleared by the reset of the run.
   static inline bool enableWatch = false;
-  static void ResetForTests() { enableWatch = false; }
+  static inline const engine::ProcessWide processWide_{
+      "HoloWatch", {{"enableWatch", enableWatch, engine::RunReset::Clears}}};
 
   // Switches the watch on or off and centres the angle window on the wrist's current angles.
   void ToggleWatch();

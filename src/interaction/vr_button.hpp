@@ -4,6 +4,7 @@
 
 #include "engine/event.hpp"
 #include "engine/handle.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
@@ -43,8 +44,11 @@ class VRButton final : public engine::Script {
   // Shared by all buttons: some button holds that hand in the pointing pose.
   static inline bool rightHandIsPointing = false;
   static inline bool leftHandIsPointing = false;
-
-  static void ResetForTests() { rightHandIsPointing = leftHandIsPointing = false; }
+  // Rewritten by the buttons as hands come and go; the run's reset leaves them.
+  static inline const engine::ProcessWide processWide_{
+      "VRButton",
+      {{"rightHandIsPointing", rightHandIsPointing, engine::RunReset::Keeps},
+       {"leftHandIsPointing", leftHandIsPointing, engine::RunReset::Keeps}}};
 
  protected:
   // See the lifecycle block in engine/script.hpp.

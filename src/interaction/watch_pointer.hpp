@@ -2,6 +2,7 @@
 
 #include "engine/handle.hpp"
 #include "engine/physics.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/script.hpp"
 
 namespace vr {
@@ -18,8 +19,8 @@ class WatchPointer final : public engine::Script {
 
   // Set the first time the right hand bone is inside the zone; never cleared during play.
   static inline bool rightHandPointing = false;
-
-  static void ResetForTests() { rightHandPointing = false; }
+  static inline const engine::ProcessWide processWide_{
+      "WatchPointer", {{"rightHandPointing", rightHandPointing, engine::RunReset::Keeps}}};
 
  protected:
   // See the lifecycle block in engine/script.hpp.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "energy/story_flags.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/handle.hpp"
@@ -15,7 +16,6 @@
 #include "story/avatar_placement.hpp"
 #include "story/game_states.hpp"
 #include "story/story_canvas_element.hpp"
-#include "story/story_flags.hpp"
 
 namespace energy {
 class DaytimeCycle;
@@ -37,7 +37,7 @@ namespace story {
 // during a narration first winds it down. It also carries the quiz feedback, the objective checks, the watch
 // notice, the car-drive ending and the reset of the whole run. The three story flags it sets are the
 // process-wide values of StoryFlags (StoryController::chargeBatteryActive names the same value).
-class StoryController final : public AvatarPlacement, public StoryFlags {
+class StoryController final : public AvatarPlacement, public energy::StoryFlags {
  public:
   // --- the state table: one row of steps per state, run in order by EnterState
   enum class Action {
@@ -170,8 +170,6 @@ class StoryController final : public AvatarPlacement, public StoryFlags {
   // --- ending and reset
   void ResetApplication();
   engine::Routine ResetRoutine();
-  // The process-wide values of a run, as the reset clears them.
-  static void ClearRunValues();
 
  protected:
   // See the lifecycle block in engine/script.hpp.

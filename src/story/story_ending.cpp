@@ -3,12 +3,11 @@
 
 #include "energy/daytime_cycle.hpp"
 #include "energy/energy_management.hpp"
-#include "energy/line_controller.hpp"
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "interaction/grabbable_object_counter.hpp"
-#include "interaction/holo_watch.hpp"
 #include "interaction/rotate_self.hpp"
 #include "story/story_controller.hpp"
 #include "story/tutorial.hpp"
@@ -139,23 +138,11 @@ void StoryController::SetFieldOfViewToZero() {
 
 void StoryController::ResetApplication() { StartRoutine(ResetRoutine()); }
 
-void StoryController::ClearRunValues() {
-  solarPanelsConnected = false;
-  loadingInfrastructureInstalled = false;
-  Tutorial::voiceIndex = 0;
-  chargeBatteryActive = false;
-  interaction::HoloWatch::enableWatch = false;
-  // Lists are emptied in place: other scripts keep references to them. The line display's connection
-  // lists go with its placement flags.
-  interaction::GrabbableObjectCounter::ClearProcessWideValues();
-  energy::EnergyManagement::placedModulesTotal.clear();
-  energy::LineController::ClearProcessWideValues();
-}
-
 engine::Routine StoryController::ResetRoutine() {
   co_await engine::Wait(kResetWaitSeconds);
   SetFieldOfViewToZero();
-  ClearRunValues();
+  // The values each owner registered as carrying a run's progress; lists are emptied in place.
+  engine::ProcessWide::ResetRun();
   // After the panel list was emptied, so stopping a running day unlocks no panel.
   if (energy::DaytimeCycle* cycle = _daytimeCycle.Get())
     cycle->StopSimulation();

@@ -7,6 +7,7 @@
 #include "engine/event.hpp"
 #include "engine/handle.hpp"
 #include "engine/presentation.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "story/avatar_placement.hpp"
@@ -41,6 +42,8 @@ class Tutorial final : public AvatarPlacement {
   int tutorialStep = 0;  // the slide with this index is the only one shown
   // The chosen narrator voice: 0 none, 1 boy, 2 girl. Survives the load of the story scene.
   static inline int voiceIndex = 0;
+  static inline const engine::ProcessWide processWide_{
+      "Tutorial", {{"voiceIndex", voiceIndex, engine::RunReset::Clears}}};
 
   engine::Handle<engine::UIButton> forwardButton;
   engine::Handle<engine::UIButton> backButton;
@@ -59,8 +62,6 @@ class Tutorial final : public AvatarPlacement {
   engine::Handle<engine::SceneObject> setAvatarPosition;  // the avatar-position panel
   engine::Handle<engine::SceneObject> blackScreen;
   std::vector<engine::Handle<engine::SceneObject>> tutorialSlides;  // in step order
-
-  static void ResetForTests() { voiceIndex = 0; }
 
   // Bound to the scene's buttons; none of them tests a bound.
   void TutorialForward();

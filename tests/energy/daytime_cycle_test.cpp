@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "energy/energy_management.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/animator.hpp"
 #include "engine/presentation.hpp"
 #include "engine/timeline.hpp"
@@ -11,7 +12,6 @@
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
-#include "story/story_flags.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
 
@@ -32,8 +32,6 @@ class DayCycle : public testkit::InteractionTest {
  protected:
   void SetUp() override {
     InteractionTest::SetUp();
-    energy::EnergyManagement::ResetForTests();
-    story::StoryFlags::ResetForTests();
     engine.RegisterScene(1, [this](engine::Scene& s) {
       rig = testkit::BuildAvatar(s);
       Build(s);
@@ -41,11 +39,6 @@ class DayCycle : public testkit::InteractionTest {
     engine.LoadSceneNow(1);
     Step();
   }
-  void TearDown() override {
-    energy::EnergyManagement::ResetForTests();
-    InteractionTest::TearDown();
-  }
-
   void Build(engine::Scene& s) {
     const scenes::story::House house = scenes::story::BuildHouse(s);
     const scenes::story::Day day = scenes::story::BuildDay(s, house);

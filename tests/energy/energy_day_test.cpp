@@ -13,8 +13,8 @@
 namespace energy_test {
 namespace {
 
+using energy::StoryFlags;
 using engine::Culture;
-using story::StoryFlags;
 
 constexpr float kProduceSolar = 0.93f;
 constexpr float kCapacity = 5.0f;

@@ -7,7 +7,7 @@
 namespace energy_test {
 namespace {
 
-using story::StoryFlags;
+using energy::StoryFlags;
 using ::testing::ElementsAre;
 
 class EnergyDisplays : public EnergyScene {

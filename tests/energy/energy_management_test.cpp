@@ -10,7 +10,7 @@
 namespace energy_test {
 namespace {
 
-using story::StoryFlags;
+using energy::StoryFlags;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

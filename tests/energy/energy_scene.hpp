@@ -14,13 +14,14 @@
 #include "energy/charge_battery_fill.hpp"
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
+#include "engine/process_wide.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/day.hpp"
 #include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
-#include "story/story_flags.hpp"
 #include "vr/avatar.hpp"
 #include "vr/avatar_fixture.hpp"
 #include "vr/grab_manager.hpp"
@@ -50,18 +51,8 @@ struct SceneOptions {
 
 class EnergyScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    story::StoryFlags::ResetForTests();
-    EnergyManagement::ResetForTests();
-    energy::LineController::ResetForTests();
-    engine::Culture::ResetForTests();
-  }
-  void TearDown() override {
-    story::StoryFlags::ResetForTests();
-    EnergyManagement::ResetForTests();
-    energy::LineController::ResetForTests();
-    engine::Culture::ResetForTests();
-  }
+  void SetUp() override { engine::ProcessWide::ResetForTests(); }
+  void TearDown() override { engine::ProcessWide::ResetForTests(); }
 
   // Builds and loads the scene; `configure` sets further field values of the balance before callbacks start.
   void Load(SceneOptions options = {}, std::function<void(EnergyManagement&)> configure = nullptr) {

@@ -1,4 +1,5 @@
 #include "energy/line_controller.hpp"
+#include "engine/process_wide.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace energy_test {
 namespace {
 
 using energy::LineController;
-using story::StoryFlags;
+using energy::StoryFlags;
 using ::testing::ElementsAre;
 
 // --- the fixed lines, one frame after the balance values are set
@@ -253,7 +254,7 @@ TEST_F(LineScene, TheRunsResetClearsTheFlagsAndListsButNotTheLampFlag) {
   LineController::loadingPolePlaced = LineController::loadingCablePlaced = true;
   LineController::isAnyActive = true;
   LineController::activeSolarConnectionsWest.emplace_back();
-  LineController::ClearProcessWideValues();
+  engine::ProcessWide::ResetRun();
   EXPECT_FALSE(LineController::speicherPlaced || LineController::wechselrichterPlaced ||
                LineController::loadingPolePlaced || LineController::loadingCablePlaced);
   EXPECT_TRUE(LineController::activeSolarConnectionsWest.empty());

@@ -12,10 +12,11 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
+#include "energy/story_flags.hpp"
+#include "engine/process_wide.hpp"
 #include "scenes/builders.hpp"
 #include "scenes/story/house.hpp"
 #include "scenes/story/lines.hpp"
-#include "story/story_flags.hpp"
 #include "vr/avatar_fixture.hpp"
 #include "vr/grabbable.hpp"
 
@@ -25,11 +26,7 @@ class LineScene : public testkit::AvatarTest {
  protected:
   void SetUp() override { ResetProcessWideValues(); }
   void TearDown() override { ResetProcessWideValues(); }
-  static void ResetProcessWideValues() {
-    energy::LineController::ResetForTests();
-    energy::EnergyManagement::ResetForTests();
-    story::StoryFlags::ResetForTests();
-  }
+  static void ResetProcessWideValues() { engine::ProcessWide::ResetForTests(); }
 
   // The house with its lines, then `content`.
   void LoadHouse(std::function<void(engine::Scene&)> content = {}) {

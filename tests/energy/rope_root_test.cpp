@@ -1,4 +1,5 @@
 #include "energy/rope_root.hpp"
+#include "engine/process_wide.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ using engine::SceneObject;
 
 class Rope : public ::testing::Test {
  protected:
-  void SetUp() override { RopeRoot::ResetForTests(); }
-  void TearDown() override { RopeRoot::ResetForTests(); }
+  void SetUp() override { engine::ProcessWide::ResetForTests(); }
+  void TearDown() override { engine::ProcessWide::ResetForTests(); }
 
   // A rope root at `rootPosition` with bones made by `bones` under it; the RopeRoot is added last.
   void Load(const glm::vec3& rootPosition, std::function<void(engine::Scene&, SceneObject&)> bones,
@@ -174,7 +175,7 @@ TEST_F(Rope, NodesLieOnTheFloorAndPassThroughEachOther) {
 TEST_F(Rope, NodesHangThroughTheCablesOwnBodiesButNotThroughATable) {
   for (const bool cableBody : {true, false}) {
     SCOPED_TRACE(cableBody ? "cable body" : "table");
-    RopeRoot::ResetForTests();
+    engine::ProcessWide::ResetForTests();
     engine::Engine e;
     engine::Handle<RopeRoot> r;
     e.RegisterScene(0, [&](engine::Scene& scene) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/culture.hpp"
+#include "engine/process_wide.hpp"
 
 namespace {
 
 struct CultureFixture : ::testing::Test {
-  ~CultureFixture() override { engine::Culture::ResetForTests(); }
+  ~CultureFixture() override { engine::ProcessWide::ResetForTests(); }
 };
 
 TEST_F(CultureFixture, TextsFollowTheCultureSeparatorAndRoundTiesAwayFromZero) {

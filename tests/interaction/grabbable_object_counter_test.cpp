@@ -1,4 +1,5 @@
 #include "interaction/grabbable_object_counter.hpp"
+#include "engine/process_wide.hpp"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ TEST_F(GrabbableObjectCounterTest, ClearingTheProcessWideValuesEmptiesBothListsA
   ASSERT_EQ(Names(GrabbableObjectCounter::placedObjects), "A");
   ASSERT_EQ(counter->grabbedObjectsCounter, 2);
 
-  GrabbableObjectCounter::ClearProcessWideValues();
+  engine::ProcessWide::ResetRun();
   EXPECT_TRUE(GrabbableObjectCounter::grabbedObjects.empty());
   EXPECT_TRUE(GrabbableObjectCounter::placedObjects.empty());
   EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
@@ -377,7 +378,7 @@ TEST_F(GrabbableObjectCounterTest, TheBookkeepingCheckWaitsAfterGrabsItNeverHear
     std::function<void()> miss;
   };
   const Case cases[] = {
-      {"the lists cleared during a grab", [] { GrabbableObjectCounter::ClearProcessWideValues(); }},
+      {"the lists cleared during a grab", [] { engine::ProcessWide::ResetRun(); }},
       {"a grab while no counter listened",
        [this] {
          counter->SetEnabled(false);

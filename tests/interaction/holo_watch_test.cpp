@@ -20,15 +20,6 @@ using Window = HoloWatch::AngleWindow;
 
 class HoloWatchTest : public testkit::InteractionTest {
  protected:
-  void SetUp() override {
-    InteractionTest::SetUp();
-    HoloWatch::ResetForTests();
-  }
-  void TearDown() override {
-    HoloWatch::ResetForTests();
-    InteractionTest::TearDown();
-  }
-
   // The scenes' watch on the left wrist; with fewer projector materials the list is cut short.
   void LoadWatch(size_t projectorMaterials = 3, int deviation = 30) {
     Load([this, projectorMaterials, deviation](engine::Scene& scene) {

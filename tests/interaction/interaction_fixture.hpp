@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "interaction/button_pointer.hpp"
 #include "interaction/grabbable_object_counter.hpp"
@@ -34,12 +35,7 @@ class InteractionTest : public AvatarTest {
     Frames(1);
   }
 
-  static void ResetInteraction() {
-    interaction::GrabbableObjectCounter::ResetForTests();
-    interaction::VRButton::ResetForTests();
-    interaction::ButtonPointer::ResetForTests();
-    interaction::WatchPointer::ResetForTests();
-  }
+  static void ResetInteraction() { engine::ProcessWide::ResetForTests(); }
 };
 
 }  // namespace testkit

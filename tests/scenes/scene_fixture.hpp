@@ -7,13 +7,14 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
+#include "energy/story_flags.hpp"
 #include "engine/culture.hpp"
 #include "engine/engine.hpp"
+#include "engine/process_wide.hpp"
 #include "interaction/grabbable_object_counter.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/vr_button.hpp"
 #include "scenes/scenes.hpp"
-#include "story/story_flags.hpp"
 #include "story/tutorial.hpp"
 #include "vr/player_driver.hpp"
 
@@ -28,16 +29,7 @@ class SceneTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
 
-  static void Reset() {
-    energy::EnergyManagement::ResetForTests();
-    energy::LineController::ResetForTests();
-    story::StoryFlags::ResetForTests();
-    interaction::GrabbableObjectCounter::ResetForTests();
-    interaction::VRButton::ResetForTests();
-    engine::Culture::ResetForTests();
-    interaction::HoloWatch::ResetForTests();
-    story::Tutorial::ResetForTests();
-  }
+  static void Reset() { engine::ProcessWide::ResetForTests(); }
 
   void Play(double seconds) { engine.Run(seconds, kFrame); }
   // The story opens the day's start button only in its day-cycle state; tests of the day open it at once.

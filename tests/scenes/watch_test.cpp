@@ -10,17 +10,7 @@ namespace {
 
 using interaction::HoloWatch;
 
-class StoryWatchTest : public scenes_test::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    HoloWatch::ResetForTests();
-  }
-  void TearDown() override {
-    HoloWatch::ResetForTests();
-    SceneTest::TearDown();
-  }
-};
+class StoryWatchTest : public scenes_test::SceneTest {};
 
 TEST_F(StoryWatchTest, TheStorysWatchOnTheLeftWristOpensByItsButtonAndShowsItsPagesContainer) {
   engine.LoadSceneNow(1);

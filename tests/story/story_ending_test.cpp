@@ -5,6 +5,7 @@
 
 #include "energy/line_controller.hpp"
 #include "engine/camera.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "interaction/button_pointer.hpp"
 #include "interaction/grabbable_object_counter.hpp"
@@ -161,7 +162,41 @@ TEST_F(StoryEndingTest, TheResetClearsTheRunsValuesInPlaceAndLoadsTheTutorial) {
   EXPECT_EQ(grabbed, &GrabbableObjectCounter::grabbedObjects);
   EXPECT_TRUE(interaction::VRButton::rightHandIsPointing);
   EXPECT_TRUE(interaction::ButtonPointer::leftHandPointing);
-  interaction::ButtonPointer::ResetForTests();
+}
+
+// The registrations against the reset's table: what it writes, and what it leaves to the owners.
+TEST(StoryReset, TheRunsResetClearsTheValuesThatCarryARunsProgressAndLeavesTheOthers) {
+  using engine::ProcessWide;
+  using engine::RunReset;
+  const std::vector<std::string> cleared = {
+      "EnergyManagement.placedModulesTotal",
+      "GrabbableObjectCounter.grabbedObjects",
+      "GrabbableObjectCounter.placedObjects",
+      "GrabbableObjectCounter.grabbingRight",
+      "GrabbableObjectCounter.grabbingLeft",
+      "HoloWatch.enableWatch",
+      "LineController.activeSolarConnectionsNorth",
+      "LineController.activeSolarConnectionsEast",
+      "LineController.activeSolarConnectionsWest",
+      "LineController.activeSolarConnectionsSouth",
+      "LineController.loadingPolePlaced",
+      "LineController.speicherPlaced",
+      "LineController.wechselrichterPlaced",
+      "LineController.loadingCablePlaced",
+      "StoryFlags.chargeBatteryActive",
+      "StoryFlags.solarPanelsConnected",
+      "StoryFlags.loadingInfrastructureInstalled",
+      "Tutorial.voiceIndex",
+  };
+  const std::vector<std::string> kept = {
+      "ButtonPointer.rightHandPointing", "ButtonPointer.leftHandPointing", "Culture.decimalSeparator",
+      "EnergyManagement.earlyMorning",   "EnergyManagement.morning",       "EnergyManagement.midday",
+      "EnergyManagement.afternoon",      "EnergyManagement.night",         "LineController.isAnyActive",
+      "RopeRoot.RigidBodyContainer",     "VRButton.rightHandIsPointing",   "VRButton.leftHandIsPointing",
+      "WatchPointer.rightHandPointing",
+  };
+  EXPECT_EQ(ProcessWide::Names(RunReset::Clears), cleared);
+  EXPECT_EQ(ProcessWide::Names(RunReset::Keeps), kept);
 }
 
 }  // namespace

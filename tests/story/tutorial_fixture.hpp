@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/process_wide.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/vr_button.hpp"
 #include "scenes/tutorial/tutorial_room.hpp"
@@ -31,11 +32,7 @@ class TutorialTest : public AvatarTest {
     Load([this](engine::Scene& scene) { room = scenes::tutorial::BuildTutorialRoom(scene, rig); });
   }
   void TearDown() override { ResetProcessWide(); }
-  static void ResetProcessWide() {
-    story::Tutorial::ResetForTests();
-    interaction::HoloWatch::ResetForTests();
-    interaction::VRButton::ResetForTests();
-  }
+  static void ResetProcessWide() { engine::ProcessWide::ResetForTests(); }
 
   story::Tutorial& tutorial() { return *room.tutorial; }
   engine::SceneObject& Find(const std::string& name) { return *engine.scene().Find(name); }

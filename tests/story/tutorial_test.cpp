@@ -1,4 +1,5 @@
 #include "story/tutorial.hpp"
+#include "engine/process_wide.hpp"
 
 #include <gtest/gtest.h>
 
@@ -311,10 +312,7 @@ TEST_F(TutorialTest, TheBlackScreenShowsInTheFrameOfTheLoadHalfASecondAfterTheSt
 
 class BareTutorialTest : public testkit::AvatarTest {
  protected:
-  void TearDown() override {
-    Tutorial::ResetForTests();
-    HoloWatch::ResetForTests();
-  }
+  void TearDown() override { engine::ProcessWide::ResetForTests(); }
 };
 
 // A tutorial whose scene sets no references writes one error line per missing reference and goes on.

@@ -16,11 +16,7 @@ using scenes_test::SceneTest;
 
 class StoryCable : public SceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    RopeRoot::ResetForTests();
-  }
-  // Scene 1 with a cable copy within reach of the right hand, shown by its stand-in.
+  // Scene 1 with a cable copy within reach of the right hand and a stand-in at its spawner.
   void LoadWithCable() {
     engine.LoadSceneNow(1);
     engine::Scene& scene = engine.scene();

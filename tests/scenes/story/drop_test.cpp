@@ -12,13 +12,7 @@ namespace {
 
 using scenes_test::SceneTest;
 
-class StoryDrop : public SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    energy::RopeRoot::ResetForTests();
-  }
-};
+using StoryDrop = SceneTest;
 
 // A copy taken from its spawner and let go somewhere: where it ends up.
 TEST_F(StoryDrop, ACopyLetGoLandsOnTheTableOrTheFloorOrStaysOnTheAnchorItWasPlacedOn) {
@@ -59,7 +53,6 @@ TEST_F(StoryDrop, ACopyLetGoLandsOnTheTableOrTheFloorOrStaysOnTheAnchorItWasPlac
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reset();
-    energy::RopeRoot::ResetForTests();
     engine.LoadSceneNow(1);
     engine::Scene& scene = engine.scene();
     engine::SceneObject& spawner = *scene.FindPath(c.spawner);
