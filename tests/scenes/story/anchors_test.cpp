@@ -5,7 +5,6 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
-#include "energy/rope_root.hpp"
 #include "scenes/scene_fixture.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
@@ -15,13 +14,7 @@ namespace {
 using energy::LineController;
 using scenes_test::SceneTest;
 
-class StoryAnchors : public SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    energy::RopeRoot::ResetForTests();
-  }
-};
+class StoryAnchors : public SceneTest {};
 
 // Each story anchor takes only the components it is for: a roof anchor solar panels, the utility room's
 // anchors the inverter, the battery store and the charging station, the car's anchor the charging cable.
@@ -60,7 +53,6 @@ TEST_F(StoryAnchors, EachAnchorTakesOnlyTheComponentKindItIsFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.object) + " on " + c.anchor);
     Reset();
-    energy::RopeRoot::ResetForTests();
     engine.LoadSceneNow(1);
     engine::Scene& scene = engine.scene();
     if (*c.spawner != '\0') scene.FindPath(c.spawner)->SetActive(true);
