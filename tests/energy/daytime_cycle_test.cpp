@@ -39,6 +39,7 @@ class DayCycle : public testkit::InteractionTest {
     engine.LoadSceneNow(1);
     Step();
   }
+
   void Build(engine::Scene& s) {
     const scenes::story::House house = scenes::story::BuildHouse(s);
     const scenes::story::Day day = scenes::story::BuildDay(s, house);

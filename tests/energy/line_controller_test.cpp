@@ -1,9 +1,9 @@
 #include "energy/line_controller.hpp"
-#include "engine/process_wide.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/process_wide.hpp"
 #include "line_fixture.hpp"
 #include "vr/grab_manager.hpp"
 

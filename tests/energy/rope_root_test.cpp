@@ -1,5 +1,4 @@
 #include "energy/rope_root.hpp"
-#include "engine/process_wide.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "energy/distance_joint_3d.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "engine/process_wide.hpp"
 #include "engine/rotation.hpp"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "interaction/grabbable_object_counter.hpp"
-#include "engine/process_wide.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/process_wide.hpp"
 #include "interaction/interaction_fixture.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
