@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, then builds and runs the whole test suite: a debug build, the sanitizer
-# build and a clang build; the release build (with the benchmarks) must build too.
+# build, a clang build and the release build (which also builds the benchmarks). The release run matters:
+# debug builds check the scene's invariants every frame, and a test must not depend on that.
 # SOLARHAUS_JOBS sets the number of parallel compiles and tests (default: the cores, at most 6, so that a
 # small CI machine keeps enough memory per compile).
 set -euo pipefail
@@ -22,13 +23,10 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   exit 1
 fi
 
-for preset in debug sanitize clang; do
+# The release build also builds the benchmarks; running them is a separate step (see README).
+for preset in debug sanitize clang release; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-# The benchmarks must still build; running them is a separate step (see README).
-echo "== release build"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
