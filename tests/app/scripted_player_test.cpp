@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/engine.hpp"
 #include "scenes/scene_fixture.hpp"
+#include "vr/grabbable.hpp"
 
 namespace {
 
@@ -61,6 +64,20 @@ TEST_F(ScriptedPlayerTest, APressThatDoesNothingIsReportedWithWhyAndNeverAsDone)
                 "presses a push button that is not there, but nothing happens: there is no such button",
             }));
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ScriptedPlayerTest, TheCrankTurnedAtTheWristSetsTheTurntableCoastingAndTheWristTurnsBack) {
+  engine.LoadSceneNow(1);
+  engine::SceneObject& turntable = *engine.scene().Find("Turntable");
+  engine::SceneObject& wrist = *engine.scene().FindPath("Avatar/RightHand");
+  const glm::quat table = turntable.rotation();
+  const glm::quat hand = wrist.rotation();
+  EXPECT_EQ(Play({{1, app::TurnAtTheWrist(0.5, "Crank", 90.0f, 9, "turns the crank")}}, 5.0),
+            std::vector<std::string>{"turns the crank"});
+  EXPECT_NEAR(engine.scene().Find("Crank")->eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_LT(std::abs(glm::dot(turntable.rotation(), table)), 0.99f) << "it coasts on once let go";
+  EXPECT_NEAR(std::abs(glm::dot(wrist.rotation(), hand)), 1.0f, 1e-6f);
+  EXPECT_FALSE(engine.scene().Find("Crank")->Get<vr::Grabbable>()->IsHeld());
 }
 
 }  // namespace
