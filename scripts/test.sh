@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting and the sources (scripts/check-sources.sh: include layers, registered
-# process-wide values), then builds and runs the whole test suite: a debug build, the sanitizer build and a
-# clang build; the release build (with the benchmarks) must build too.
+# process-wide values), then builds and runs the whole test suite: a debug build, the sanitizer build, a
+# clang build and the release build (which also builds the benchmarks). The release run matters: debug
+# builds check the scene's invariants every frame, and a test must not depend on that.
 # SOLARHAUS_JOBS sets the number of parallel compiles and tests (default: the cores, at most 6, so that a
 # small CI machine keeps enough memory per compile).
 set -euo pipefail
@@ -26,13 +27,10 @@ fi
 echo "== source checks (layers, process-wide values)"
 scripts/check-sources.sh
 
-for preset in debug sanitize clang; do
+# The release build also builds the benchmarks; running them is a separate step (see README).
+for preset in debug sanitize clang release; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-# The benchmarks must still build; running them is a separate step (see README).
-echo "== release build"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"

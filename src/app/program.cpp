@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/scripted_player.hpp"
+#include "app/scripted_run.hpp"
 #include "app/transcript.hpp"
 #include "engine/engine.hpp"
 #include "engine/play_time.hpp"
@@ -19,7 +20,9 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kSynopsis = "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]";
+constexpr std::string_view kSynopsis =
+    "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S] [--voice boy|girl] "
+    "[--answers right|wrong-first]";
 
 // Quotes an argument for a one-line message: at most 40 bytes of it, whole UTF-8 sequences only, control
 // characters shown as '?'.
@@ -45,7 +48,8 @@ bool ReadNumber(std::string_view text, T& value) {
   return ec == std::errc() && ptr == end;
 }
 
-struct NumberOption {
+// An option followed by its value.
+struct ValueOption {
   std::string_view name;
   std::string_view placeholder;
   std::string_view what;
@@ -54,9 +58,18 @@ struct NumberOption {
   bool (*read)(std::string_view text, Options& options);
 };
 
-const std::vector<NumberOption>& NumberOptions() {
+// Reads one of two words into `value`.
+template <class T>
+bool ReadWord(std::string_view text, std::string_view first, T firstValue, std::string_view second,
+              T secondValue, T& value) {
+  if (text != first && text != second) return false;
+  value = text == first ? firstValue : secondValue;
+  return true;
+}
+
+const std::vector<ValueOption>& ValueOptions() {
   static const Options defaults;
-  static const std::vector<NumberOption> table = {
+  static const std::vector<ValueOption> table = {
       {"--fps", "N", "frames per second", fmt::format("a whole number from {} to {}", kMinFps, kMaxFps),
        fmt::format("{}", defaults.fps),
        [](std::string_view text, Options& options) {
@@ -77,6 +90,14 @@ const std::vector<NumberOption>& NumberOptions() {
          if (!ReadNumber(text, seconds) || !(seconds > 0.0 && seconds <= kMaxSeconds)) return false;
          options.maxSeconds = seconds;
          return true;
+       }},
+      {"--voice", "V", "the figure the player takes", "boy or girl", "boy",
+       [](std::string_view text, Options& options) {
+         return ReadWord(text, "boy", Voice::Boy, "girl", Voice::Girl, options.voice);
+       }},
+      {"--answers", "A", "how the player answers the questions", "right or wrong-first", "right",
+       [](std::string_view text, Options& options) {
+         return ReadWord(text, "right", Answers::Right, "wrong-first", Answers::WrongFirst, options.answers);
        }},
   };
   return table;
@@ -109,8 +130,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.log = true;
       continue;
     }
-    const NumberOption* option = nullptr;
-    for (const NumberOption& o : NumberOptions()) {
+    const ValueOption* option = nullptr;
+    for (const ValueOption& o : ValueOptions()) {
       if (arg == o.name) option = &o;
     }
     if (option == nullptr) {
@@ -141,7 +162,7 @@ std::string Usage() {
       "usage: {}\n"
       "Plays the run headlessly and prints what the player sees and hears.\n",
       kSynopsis);
-  for (const NumberOption& o : NumberOptions()) {
+  for (const ValueOption& o : ValueOptions()) {
     usage += fmt::format("  {:<16} {}, {} (default {})\n", fmt::format("{} {}", o.name, o.placeholder),
                          o.what, o.takes, o.byDefault);
   }
@@ -156,7 +177,7 @@ int Run(const Options& options, std::ostream& out) {
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   Transcript transcript(engine, out, options.log);
-  ScriptedPlayer player(engine, TheRun());
+  ScriptedPlayer player(engine, TheRun({options.voice, options.answers, options.seed}));
   const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
   transcript.AfterFrame();
   // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/scripted_run.hpp"
+
 namespace app {
 
 struct Options {
   int fps = 72;
-  std::uint32_t seed = 1;
+  std::uint32_t seed = 1;  // the application's random numbers and the player's picks of answers
   bool log = false;
   double maxSeconds = 1800.0;  // play time, seconds; the whole run ends well before
-  bool help = false;           // print the usage instead of playing
+  Voice voice = Voice::Boy;
+  Answers answers = Answers::Right;
+  bool help = false;  // print the usage instead of playing
 };
 
 // The ranges a run can honour.
@@ -22,8 +26,9 @@ inline constexpr double kMaxSeconds = 3600.0;
 // How long a run goes on after the player's last step.
 inline constexpr double kLingerSeconds = 5.0;
 
-// Parses "play [--fps N] [--seed N] [--log] [--max-seconds S]" or "--help". Returns false with a one-line
-// error that quotes at most a short piece of a bad argument.
+// Parses "play [--fps N] [--seed N] [--log] [--max-seconds S] [--voice boy|girl] [--answers
+// right|wrong-first]" or "--help". Returns false with a one-line error that quotes at most a short piece of a
+// bad argument.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 
 // The text --help prints.

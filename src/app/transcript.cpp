@@ -76,6 +76,7 @@ void Transcript::Sounds() {
 void Transcript::Labels() {
   if (sceneLoad_ == 0) return;
   const std::int64_t now = engine_.timeMicros();
+  const auto quiet = engine::SecondsToMicros(kQuietSeconds);
   const auto settle = engine::SecondsToMicros(kSettleSeconds);
   for (engine::TextLabel* label : engine_.scene().FindAll<engine::TextLabel>()) {
     const std::uint64_t key = (static_cast<std::uint64_t>(label->slot()) << 32) | label->generation();
@@ -88,8 +89,13 @@ void Transcript::Labels() {
     }
     const bool cameIntoView = !it->visible;
     it->visible = true;
+    if (cameIntoView || label->text != it->shown) {
+      it->quietChange = !cameIntoView && now - it->shownSinceMicros >= quiet;
+      it->shown = label->text;
+      it->shownSinceMicros = now;
+    }
     if (label->text == it->printed) continue;
-    if (!cameIntoView && now - it->printedAtMicros < settle) continue;
+    if (!cameIntoView && !it->quietChange && now - it->printedAtMicros < settle) continue;
     it->printed = label->text;
     it->printedAtMicros = now;
     Write(fmt::format("sees {}: \"{}\"", PathOf(label->object()), OneLine(label->text)));

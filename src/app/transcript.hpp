@@ -16,10 +16,12 @@ class Scene;
 namespace app {
 
 // What the player sees and hears, written after each frame: scene loads, text labels that come into view
-// or change, sounds, and the developer log when asked. A label that keeps changing (a clock) is written at
-// most once per `kSettleSeconds`, with its latest text.
+// or change, sounds, and the developer log when asked. A change of a label that had shown its text for
+// `kQuietSeconds` is written at once; a label that keeps changing (a clock) is written at most once per
+// `kSettleSeconds`, with its latest text.
 class Transcript {
  public:
+  static constexpr double kQuietSeconds = 1.0;
   static constexpr double kSettleSeconds = 5.0;
 
   Transcript(engine::Engine& engine, std::ostream& out, bool withLog);
@@ -31,6 +33,9 @@ class Transcript {
   struct Seen {
     std::string printed;  // the text last written, empty while out of view
     std::int64_t printedAtMicros = 0;
+    std::string shown;  // the text in view, written or not
+    std::int64_t shownSinceMicros = 0;
+    bool quietChange = false;  // the text in view replaced one shown for kQuietSeconds or longer
     bool visible = false;
   };
 

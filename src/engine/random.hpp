@@ -12,6 +12,8 @@ class Random {
   void Seed(std::uint32_t seed) { generator_.seed(seed); }
   // Uniform in [min, max), from 24 random bits (the same on every platform).
   float Range(float min, float max);
+  // Uniform in [min, max], both ends possible, from the same 24 random bits.
+  float RangeClosed(float min, float max);
   // Uniform integer in [min, max).
   int Range(int min, int max);
 

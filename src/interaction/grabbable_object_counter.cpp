@@ -45,12 +45,14 @@ void GrabbableObjectCounter::OnEnable() {
   manager->objectReleased.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Released);
   manager->objectPlaced.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Placed);
   manager->objectRemoved.Subscribe(*this, &GrabbableObjectCounter::GrabManager_Removed);
+  Track();
 }
 
 void GrabbableObjectCounter::GrabManager_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {
   ++grabbedObjectsCounter;
   grabbedObjects.push_back(e.grabbable);
   SetHandFlag(e.grabber, true);
+  Track();
 }
 
 void GrabbableObjectCounter::GrabManager_Released(vr::GrabManager&, const vr::GrabEvent& e) {
@@ -58,6 +60,7 @@ void GrabbableObjectCounter::GrabManager_Released(vr::GrabManager&, const vr::Gr
   // taken would otherwise drive the counter down.
   if (RemoveFirst(grabbedObjects, e.grabbable)) Uncount();
   SetHandFlag(e.grabber, false);
+  Track();
 }
 
 void GrabbableObjectCounter::GrabManager_Placed(vr::GrabManager&, const vr::GrabEvent& e) {
@@ -70,11 +73,13 @@ void GrabbableObjectCounter::GrabManager_Placed(vr::GrabManager&, const vr::Grab
   placedObjects.push_back(e.grabbable);
   SetHandFlag(e.grabber, false);
   for (const auto& hand : e.lettingGo) SetHandFlag(hand, false);
+  Track();
 }
 
 void GrabbableObjectCounter::GrabManager_Removed(vr::GrabManager&, const vr::GrabEvent& e) {
   RemoveFirst(placedObjects, e.grabbable);
   SetHandFlag(e.grabber, true);
+  Track();
 }
 
 std::string GrabbableObjectCounter::BookkeepingProblem() const {
@@ -110,13 +115,19 @@ std::string GrabbableObjectCounter::BookkeepingProblem() const {
 }
 
 // Grabs the lists never heard of cannot be put right by later events (an entry is taken out by object, not
-// by hand), so checking starts only from a moment the lists mirror the hands; events keep them so.
-bool GrabbableObjectCounter::Checked() {
+// by hand), so checking starts only from a moment the lists mirror the hands; events keep them so. That
+// moment is looked for after every event heard, not only when the check runs: the check runs every frame in
+// debug builds only, and a moment between two checks would otherwise count in one build and not in another.
+void GrabbableObjectCounter::Track() {
   if (resetsSeen_ != engine::ProcessWide::resets()) {
     resetsSeen_ = engine::ProcessWide::resets();
     inStep_ = false;
   }
   if (!inStep_) inStep_ = MirrorsTheHands();
+}
+
+bool GrabbableObjectCounter::Checked() {
+  Track();
   return inStep_;
 }
 

@@ -59,6 +59,7 @@ class GrabbableObjectCounter final : public engine::Script {
   void GrabManager_Placed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void GrabManager_Removed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void Uncount();
+  void Track();
   bool Checked();
   bool MirrorsTheHands() const;
 

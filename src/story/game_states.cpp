@@ -1,6 +1,7 @@
 #include "story/game_states.hpp"
 
 #include <charconv>
+#include <limits>
 
 namespace story {
 
@@ -41,14 +42,21 @@ GameStates ParseGameState(std::optional<std::string_view> name) {
   for (size_t i = 0; i < kGameStateNames.size(); ++i) {
     if (kGameStateNames[i] == *name) return static_cast<GameStates>(i);
   }
-  // A number is taken as the value, whether or not a state has it.
+  // A whole decimal number, an optional '+' before its digits, is taken as the value, whether or not a
+  // state has it; one too large for an int stands for the nearest int, which names no state either.
   std::string_view digits = *name;
-  if (digits.front() == '+') digits.remove_prefix(1);
+  if (digits.front() == '+') {
+    digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '-') return GameStates::introduction;  // "+-5" is no number
+  }
   int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty())
-    return static_cast<GameStates>(value);
-  return GameStates::introduction;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (stop == digits.data() || stop != end) return GameStates::introduction;  // no digits, or more
+  if (error == std::errc::result_out_of_range) {
+    value = digits.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  }
+  return static_cast<GameStates>(value);
 }
 
 }  // namespace story

@@ -41,9 +41,10 @@ extern const std::array<std::string_view, kGameStateCount> kGameStateNames;
 // The name of a state value; empty for a value that is no state.
 std::string_view GameStateName(GameStates state);
 
-// A state name parsed as the enumeration parser does: an exact, case-sensitive name, or a decimal number
-// taken as the value (which may name no state). Anything else, the empty name and an absent one included,
-// gives introduction.
+// A state name parsed as the enumeration parser does: an exact, case-sensitive name, or a whole decimal
+// number (a '+' or a '-' before its digits, no blanks) taken as the value, which may name no state; one too
+// large for an int gives the nearest int. Anything else, the empty name and an absent one included, gives
+// introduction.
 GameStates ParseGameState(std::optional<std::string_view> name);
 
 }  // namespace story

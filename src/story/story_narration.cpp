@@ -46,7 +46,7 @@ engine::Routine StoryController::TaviTalking() {
   isTaviTalking = true;
   float speed = 0.0f;
   while (isTaviTalking) {
-    speed = engine().random().Range(0.75f, 1.25f);
+    speed = engine().random().RangeClosed(0.75f, 1.25f);  // both ends possible
     if (engine::Animator* a = taviSphereAnimator.Get()) {
       a->SetFloat("TalkSpeedMultiplier", speed);
       a->SetTrigger("Talk");

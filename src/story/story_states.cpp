@@ -256,6 +256,7 @@ void StoryController::ParseStateName(const std::string& stateName) { EnterState(
 void StoryController::EnterState(GameStates state) {
   const int value = static_cast<int>(state);
   if (value < 0 || value >= kGameStateCount) return;
+  engine().log().Info(fmt::format("STATE: {}", GameStateName(state)));
   for (const Step& step : StateTable()[static_cast<size_t>(value)].steps) RunStep(step);
 }
 

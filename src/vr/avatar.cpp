@@ -65,9 +65,11 @@ void LocalAvatar::AvatarStage() {
 
 void LocalAvatar::ApplyHandTargets() {
   for (size_t i = 0; i < 2; ++i) {
-    if (!targets_[i]) continue;
-    if (engine::SceneObject* bone = HandBone(static_cast<HandSide>(i))) bone->SetPosition(*targets_[i]);
+    engine::SceneObject* bone = HandBone(static_cast<HandSide>(i));
+    if (bone != nullptr && targets_[i]) bone->SetPosition(*targets_[i]);
+    if (bone != nullptr && turns_[i]) bone->SetRotation(glm::normalize(*turns_[i] * bone->rotation()));
     targets_[i].reset();
+    turns_[i].reset();
   }
 }
 

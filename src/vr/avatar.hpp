@@ -60,6 +60,12 @@ class LocalAvatar final : public engine::Attachment {
   void SetHandTarget(HandSide side, const glm::vec3& worldPosition) {
     targets_[static_cast<size_t>(side)] = worldPosition;
   }
+  // The wrist turns by `turn` (a world rotation about the wrist) in the avatar stage; turns set in one frame
+  // add up, the later one applied after the earlier.
+  void TurnHand(HandSide side, const glm::quat& turn) {
+    auto& pending = turns_[static_cast<size_t>(side)];
+    pending = turn * pending.value_or(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
 
  protected:
   void OnCreate() override;
@@ -69,6 +75,7 @@ class LocalAvatar final : public engine::Attachment {
   void ApplyHandTargets();
 
   std::array<std::optional<glm::vec3>, 2> targets_;
+  std::array<std::optional<glm::quat>, 2> turns_;
 };
 
 }  // namespace vr

@@ -57,10 +57,23 @@ void GrabManager::CarryOutRequests() {
   for (Grabbable* g : scene().FindAll<Grabbable>()) {
     if (g->glide_) Glide(*g);
     if (g->holds_.empty()) continue;
-    if (Grabber* first = g->holds_.front().grabber.Get()) {
-      g->object().SetPosition(first->object().position() + g->holds_.front().offset);
-    }
+    if (const Grabber* first = g->holds_.front().grabber.Get()) Follow(*g, *first);
   }
+}
+
+void GrabManager::Follow(Grabbable& g, const Grabber& hand) {
+  Grabbable::Hold& hold = g.holds_.front();
+  const glm::quat handRotation = hand.object().rotation();
+  // Until the wrist turns, the object keeps its own rotation and the exact offset of the take.
+  hold.wristTurned = hold.wristTurned || handRotation != hold.handRotation;
+  if (!hold.wristTurned) {
+    g.object().SetPosition(hand.object().position() + hold.offset);
+    return;
+  }
+  // From then on it turns about the wrist by the hand's turn since the take.
+  const glm::quat turn = glm::normalize(handRotation * glm::inverse(hold.handRotation));
+  g.object().SetPosition(hand.object().position() + turn * hold.offset);
+  g.object().SetRotation(glm::normalize(turn * hold.rotation));
 }
 
 bool GrabManager::IsBeingGrabbed(const Grabbable& g) const { return !g.holds_.empty(); }
@@ -166,7 +179,8 @@ void GrabManager::TakeHold(Grabber& grabber, Grabbable& g) {
       point = i;
     }
   }
-  g.holds_.push_back({&grabber, point, g.object().position() - grabber.object().position()});
+  g.holds_.push_back({&grabber, point, g.object().position() - grabber.object().position(),
+                      grabber.object().rotation(), g.object().rotation()});
   grabber.held_ = &g;
   grabber.manager_ = this;
   HoldBody(g);

@@ -16,8 +16,8 @@ class Grabber;
 class PlacementAnchor;
 
 // The scene's one grab service. In the avatar stage (LocalAvatar) it carries out the hands' grab and release
-// requests (left hand first), then held objects follow their hands. Every event is raised after the
-// state it reports is updated (holders, anchor, occupant).
+// requests (left hand first), then held objects follow their hands (turning with a turned wrist). Every event
+// is raised after the state it reports is updated (holders, anchor, occupant).
 //
 // Event orders: taking from an anchor raises removing, grabbed, removed; letting go near an enabled, empty,
 // compatible anchor places the object there and raises only placed; any other let-go raises released; a pass
@@ -75,6 +75,9 @@ class GrabManager final : public engine::Attachment {
   void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, const std::vector<Grabber*>& lettingGo,
              bool smooth = false);
   void Glide(Grabbable& g);
+  // Moves a held object with its first holder, `hand`: the offset of the take, turned by the wrist's turn
+  // since then, and the object turned with it.
+  static void Follow(Grabbable& g, const Grabber& hand);
   void LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents);
   void ReleaseHold(Grabbable& g, Grabber& grabber);
   // Kinematic while held or placed, remembering the body's own setting the first time.

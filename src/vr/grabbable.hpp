@@ -58,7 +58,10 @@ class Grabbable final : public engine::Attachment {
   struct Hold {
     engine::Handle<Grabber> grabber;
     size_t grabPoint = 0;
-    glm::vec3 offset{0.0f};  // object position minus hand position when taken
+    glm::vec3 offset{0.0f};                          // object position minus hand position when taken
+    glm::quat handRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the hand's, when taken
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};      // the object's, when taken
+    bool wristTurned = false;                        // the hand has turned since the take
   };
   struct Glide {  // a smooth placement under way
     glm::vec3 fromPosition{0.0f};

@@ -39,6 +39,12 @@ void PlayerDriver::SetHandPosition(HandSide hand, const glm::vec3& worldPosition
   });
 }
 
+void PlayerDriver::TurnHand(HandSide hand, const glm::quat& turn) {
+  pending_.push_back([=](engine::Scene& scene) {
+    if (LocalAvatar* avatar = LocalAvatar::Of(scene)) avatar->TurnHand(hand, turn);
+  });
+}
+
 void PlayerDriver::Grab(HandSide hand, const Grabbable& target) {
   const engine::Handle<Grabbable> h(const_cast<Grabbable*>(&target));
   pending_.push_back([=](engine::Scene& scene) {

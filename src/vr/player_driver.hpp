@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/keyboard.hpp"
@@ -29,6 +30,8 @@ class PlayerDriver {
   PlayerDriver& operator=(const PlayerDriver&) = delete;
 
   void SetHandPosition(HandSide hand, const glm::vec3& worldPosition);
+  // The wrist turns by `turn`, a world rotation about the wrist; what the hand holds turns with it.
+  void TurnHand(HandSide hand, const glm::quat& turn);
   // The hand moves to the object's grab point and takes it.
   void Grab(HandSide hand, const Grabbable& target);
   // The hand takes whatever lies within its reach.

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/program.hpp"
+#include "story/game_states.hpp"
+#include "story/story_controller.hpp"
 
 namespace {
+
+const std::string kSynopsis =
+    "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S] [--voice boy|girl] "
+    "[--answers right|wrong-first]";
 
 struct Call {
   int code = 0;
@@ -34,7 +41,7 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
   const std::vector<Case> cases = {
       {{"play"}, true, ""},
       {{"play", "--fps", "90", "--seed", "7", "--log", "--max-seconds", "12.5"}, true, ""},
-      {{}, false, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{}, false, "usage: " + kSynopsis},
       {{"play", "--fps"}, false, "--fps needs frames per second: a whole number from 1 to 1000"},
       {{"play", "--fps", "0"}, false, "--fps takes a whole number from 1 to 1000, not '0'"},
       {{"play", "--fps", "7x"}, false, "--fps takes a whole number from 1 to 1000, not '7x'"},
@@ -42,6 +49,7 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
        false,
        "--max-seconds takes a number above 0 and at most 3600, not '-1'"},
       {{"play", "--fast"}, false, "unknown option '--fast'"},
+      {{"play", "--voice", "girl", "--answers", "wrong-first"}, true, ""},
   };
   for (const auto& c : cases) {
     app::Options options;
@@ -57,6 +65,13 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
   EXPECT_EQ(options.seed, 7u);
   EXPECT_TRUE(options.log);
   EXPECT_DOUBLE_EQ(options.maxSeconds, 12.5);
+  EXPECT_EQ(options.voice, app::Voice::Boy);
+  EXPECT_EQ(options.answers, app::Answers::Right);
+  ASSERT_TRUE(app::ParseOptions(
+      {"play", "--voice", "girl", "--answers", "wrong-first", "--voice", "boy", "--voice", "girl"}, options,
+      error));
+  EXPECT_EQ(options.voice, app::Voice::Girl);  // the last one counts
+  EXPECT_EQ(options.answers, app::Answers::WrongFirst);
 }
 
 TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
@@ -88,9 +103,8 @@ TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
-      {{"run"},
-       "unknown command 'run'; usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{}, "usage: " + kSynopsis},
+      {{"run"}, "unknown command 'run'; usage: " + kSynopsis},
       {{"play", "--verbose"}, "unknown option '--verbose'"},
       {{"play", "extra"}, "unknown option 'extra'"},
       {{"play", "--seed"}, "--seed needs seed of the random numbers: a whole number from 0 to 4294967295"},
@@ -128,6 +142,13 @@ TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
        "--fps takes a whole number from 1 to 1000, not '999999999999999999999999999999999999999...'"},
       {{"play", "--fps", "6\n0"}, "--fps takes a whole number from 1 to 1000, not '6?0'"},
       {{"play", "--log", "--fps", "0", "--help"}, "--fps takes a whole number from 1 to 1000, not '0'"},
+      {{"play", "--voice"}, "--voice needs the figure the player takes: boy or girl"},
+      {{"play", "--voice", "Girl"}, "--voice takes boy or girl, not 'Girl'"},
+      {{"play", "--voice", ""}, "--voice takes boy or girl, not ''"},
+      {{"play", "--voice", "--answers"}, "--voice takes boy or girl, not '--answers'"},
+      {{"play", "--answers"}, "--answers needs how the player answers the questions: right or wrong-first"},
+      {{"play", "--answers", "wrong"}, "--answers takes right or wrong-first, not 'wrong'"},
+      {{"play", "--answers", "right "}, "--answers takes right or wrong-first, not 'right '"},
   };
   for (const auto& c : cases) {
     const Call call = CallProgram(c.args);
@@ -147,10 +168,12 @@ TEST(Program, HelpPrintsTheUsageOnStandardOutputAndExitsWith0) {
     EXPECT_EQ(call.out, app::Usage()) << args.back();
   }
   const std::string usage = app::Usage();
-  EXPECT_EQ(usage.rfind("usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]\n", 0), 0u);
+  EXPECT_EQ(usage.rfind("usage: " + kSynopsis + "\n", 0), 0u);
   for (const char* line :
        {"  --fps N          frames per second, a whole number from 1 to 1000 (default 72)\n",
         "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 1800)\n",
+        "  --voice V        the figure the player takes, boy or girl (default boy)\n",
+        "  --answers A      how the player answers the questions, right or wrong-first (default right)\n",
         "  --help           print this text\n"}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
@@ -194,32 +217,97 @@ TEST(Program, AnOutputThatCannotBeWrittenFailsTheCall) {
   EXPECT_EQ(err.str(), "solarhaus: the output could not be written\n");
 }
 
-// The whole run as the program prints it, against the committed transcript. When a change of behaviour
-// changes it, regenerate it with scripts/update-golden-run.sh and explain the difference in the commit.
-TEST(Program, TheWholeRunPrintsTheCommittedTranscript) {
-  const Call call = CallProgram({"play"});
-  ASSERT_EQ(call.code, 0) << call.err;
-  std::ifstream file(SOLARHAUS_GOLDEN_RUN);
-  ASSERT_TRUE(file) << SOLARHAUS_GOLDEN_RUN;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(file, line);) expected.push_back(line);
-  std::vector<std::string> actual;
-  std::istringstream printed(call.out);
-  for (std::string line; std::getline(printed, line);) actual.push_back(line);
-  EXPECT_EQ(actual, expected);
+// --- the whole run, once per option set, against its committed transcript. When a change of behaviour
+// changes one, regenerate them all with scripts/update-golden-run.sh (which plays these same option sets)
+// and explain the difference in the commit.
+
+struct GoldenRun {
+  const char* name;
+  const char* file;  // in tests/app
+  std::vector<std::string> options;
+};
+const GoldenRun kGoldenRuns[] = {
+    {"Default", "golden_run.txt", {}},
+    {"GirlWrongFirst", "golden_run_girl_wrong_first.txt", {"--voice", "girl", "--answers", "wrong-first"}},
+    {"WrongFirstSeed3", "golden_run_wrong_first_seed_3.txt", {"--answers", "wrong-first", "--seed", "3"}},
+};
+void PrintTo(const GoldenRun& r, std::ostream* os) { *os << r.file; }
+
+std::vector<std::string> Lines(std::istream& in) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+std::vector<std::string> GoldenLines(const char* file) {
+  std::ifstream in(std::string(SOLARHAUS_GOLDEN_DIR) + "/" + file);
+  EXPECT_TRUE(in) << file;
+  return Lines(in);
 }
 
-TEST(Program, TheRunPlaysTheTutorialTheWholeStoryAndTheTutorialTheResetBringsBack) {
-  const Call call = CallProgram({"play", "--log"});
+class GoldenRunTest : public ::testing::TestWithParam<GoldenRun> {};
+
+// One run with the developer log: without its lines it is the committed transcript; the log shows no error
+// and every state the story can reach, each entered at least once.
+TEST_P(GoldenRunTest, PrintsTheCommittedTranscriptWithNoErrorLineAndEntersEveryReachableState) {
+  std::vector<std::string> args = {"play", "--log"};
+  for (const std::string& o : GetParam().options) args.push_back(o);
+  const Call call = CallProgram(args);
   ASSERT_EQ(call.code, 0) << call.err;
-  const std::string& out = call.out;
-  const size_t story = out.find("] Scene 1 loaded\n");
-  ASSERT_NE(story, std::string::npos) << out;
-  EXPECT_NE(out.find("] Scene 0 loaded\n", story), std::string::npos) << "the reset loads the tutorial";
-  EXPECT_NE(out.find("does: watches the car drive off"), std::string::npos);
-  EXPECT_NE(out.find("] log: "), std::string::npos) << "--log writes the developer log into the transcript";
-  EXPECT_EQ(out.find("(not possible here)"), std::string::npos) << out;
-  EXPECT_EQ(out.find("log error"), std::string::npos) << out;
+  std::istringstream printed(call.out);
+  std::vector<std::string> transcript;
+  std::vector<std::string> errors;
+  std::set<std::string> entered;
+  for (const std::string& line : Lines(printed)) {
+    const size_t log = line.find("] log");
+    if (log == std::string::npos) {
+      transcript.push_back(line);
+    } else if (line.compare(log, 11, "] log error") == 0) {
+      errors.push_back(line);
+    } else if (const size_t state = line.find("] log: STATE: "); state != std::string::npos) {
+      entered.insert(line.substr(state + 14));
+    }
+  }
+  EXPECT_EQ(transcript, GoldenLines(GetParam().file));
+  for (const std::string& line : transcript) {
+    EXPECT_EQ(line.find("nothing happens"), std::string::npos) << line;
+    EXPECT_EQ(line.find("can do nothing"), std::string::npos) << line;
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  std::set<std::string> reachable(story::kGameStateNames.begin(), story::kGameStateNames.end());
+  reachable.erase("testWithSpeicherSuccess");  // nothing asks for it, and it does nothing
+  EXPECT_EQ(entered, reachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, GoldenRunTest, ::testing::ValuesIn(kGoldenRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Between them the committed runs show both narrators' endings and the feedback to every answer, each read
+// off the one-line form the transcript writes.
+TEST(Program, TheCommittedRunsShowBothEndingsAndEveryAnswersFeedback) {
+  std::string all;
+  for (const GoldenRun& run : kGoldenRuns) {
+    for (const std::string& line : GoldenLines(run.file)) all += line + "\n";
+  }
+  const auto oneLine = [](std::string text) {
+    for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, " / ");
+    return text;
+  };
+  for (int answer = 1; answer <= 9; ++answer) {
+    EXPECT_NE(all.find("ObjectiveText: \"" + oneLine(story::StoryController::AnswerText(answer)) + "\""),
+              std::string::npos)
+        << "answer " << answer;
+  }
+  for (const char* closing : {"hears \"tavi_boy_22\"", "hears \"tavi_girl_22\""}) {
+    const size_t at = all.find(closing);
+    ASSERT_NE(at, std::string::npos) << closing;
+    EXPECT_NE(all.find("] Scene 0 loaded\n", at), std::string::npos) << closing << ": the ending resets";
+  }
+}
+
+TEST(Program, TheLogOptionWritesTheDeveloperLogIntoTheTranscript) {
+  const Call call = CallProgram({"play", "--log", "--max-seconds", "1"});
+  ASSERT_EQ(call.code, 0) << call.err;
+  EXPECT_NE(call.out.find("] log: WATCH ACTIVE: False\n"), std::string::npos) << call.out;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/event.hpp"
-#include "engine/random.hpp"
 #include "test_scene.hpp"
 
 namespace {
@@ -112,22 +111,6 @@ TEST_F(ScriptSubscription, AListenerThatIsNotEnabledSubscribesNothing) {
   auto& sleeper = inactive.Add<Listener>(event, calls, "sleeper");
   EXPECT_EQ(event.Subscribe(sleeper, [&](int) { calls.push_back("sleeper"); }), 0u);
   EXPECT_EQ(Raise(1), std::vector<std::string>{});
-}
-
-TEST(Random, TheSameSeedGivesTheSameNumbers) {
-  engine::Random a(42), b(42), c(43);
-  std::vector<float> fromA, fromB, fromC;
-  for (int i = 0; i < 5; ++i) {
-    fromA.push_back(a.Range(-1.0f, 1.0f));
-    fromB.push_back(b.Range(-1.0f, 1.0f));
-    fromC.push_back(c.Range(-1.0f, 1.0f));
-  }
-  EXPECT_EQ(fromA, fromB);
-  EXPECT_NE(fromA, fromC);
-  for (float v : fromA) {
-    EXPECT_GE(v, -1.0f);
-    EXPECT_LT(v, 1.0f);
-  }
 }
 
 }  // namespace

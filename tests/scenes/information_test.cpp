@@ -45,4 +45,29 @@ TEST_F(SceneTest, TheMeterOnTheTableIsNamedWhenTakenAndBringsUpItsCanvasButtonFo
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+TEST_F(SceneTest, AWristTurnOnTheCrankTurnsTheTurntableOnceLetGoAndItCoastsToRest) {
+  engine.LoadSceneNow(1);
+  Play(0.1);
+  engine::SceneObject& crank = *engine.scene().Find("Crank");
+  engine::SceneObject& turntable = *engine.scene().Find("Turntable");
+  const glm::quat before = turntable.rotation();
+  player.Grab(HandSide::Right, *crank.Get<vr::Grabbable>());
+  engine.Step(kFrame);
+  for (int i = 0; i < 6; ++i) {  // 10 degrees a frame about the vertical
+    player.TurnHand(HandSide::Right, glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0)));
+    engine.Step(kFrame);
+  }
+  EXPECT_NEAR(crank.eulerAngles().y, 60.0f, 1e-3f);
+  EXPECT_EQ(turntable.rotation(), before) << "held, the crank only measures";
+  player.LetGo(HandSide::Right);
+  engine.Step(kFrame);
+  EXPECT_NEAR(turntable.localEulerAngles().z, 7.5f, 1e-3f) << "the last held frame's 10 degrees, capped";
+  Play(10.0);
+  const float coasted = turntable.localEulerAngles().z;
+  Play(1.0);
+  EXPECT_NEAR(turntable.localEulerAngles().z, coasted, 0.01f) << "at rest again";
+  EXPECT_GT(coasted, 180.0f);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 }  // namespace

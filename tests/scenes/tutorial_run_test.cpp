@@ -67,4 +67,30 @@ TEST_F(TutorialRun, ThePlayerChoosesTheGirlActivatesTheWatchAndStartsTheStory) {
   EXPECT_EQ(story::Tutorial::voiceIndex, 2);
 }
 
+// The step machine first sets the panel's buttons in the frame update, after the first frame's presses: at
+// step 0 only "Weiter" may click, from the first frame of every load on. "Zurück" would give step -1 (no
+// slide, nothing pressable or takeable, for good) and "Start" would start the story with no narrator.
+TEST_F(TutorialRun, InTheFirstFrameOfEveryLoadOnlyWeiterClicks) {
+  struct Case {
+    const char* button;
+    int step;  // after the press
+  };
+  const Case cases[] = {
+      {"Tutorial Panel/Zurück", 0}, {"Tutorial Panel/Start", 0}, {"Tutorial Panel/Weiter", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    for (int load = 0; load < 2; ++load) {  // the reset loads scene 0 again
+      engine.LoadSceneNow(0);
+      player.PressUI(HandSide::Right, At<engine::UIButton>(c.button));
+      engine.Step(kFrame);
+      EXPECT_EQ(engine.scene().FindPath("Tutorial")->Get<story::Tutorial>()->tutorialStep, c.step);
+      Play(1.0);
+      EXPECT_EQ(engine.scene().buildIndex(), 0);
+      EXPECT_TRUE(Shown(c.step == 0 ? "Tutorial Panel/Slide 0" : "Tutorial Panel/Slide 1"));
+    }
+  }
+  EXPECT_FALSE(engine.log().Contains("Lade den Dachboden"));
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_name.hpp"
 #include "story/tutorial_fixture.hpp"
 
 namespace {
@@ -24,6 +25,8 @@ struct StickCase {
   float height;                            // expected offset from the start position
   float forward;
 };
+
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.what; }
 
 class AvatarSticks : public testkit::TutorialTest, public ::testing::WithParamInterface<StickCase> {
  protected:
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         StickCase{"after a reset by the right primary the left compares the values from before it (refused)",
                   Then(Repeat(5, {{R, B::StickUp}}), {{R, B::Primary}, {L, B::StickUp}}), 0, 0},
         StickCase{"after a reset by the right primary the left compares the values from before it (taken)",
-                  Then(Repeat(4, {{R, B::StickUp}}), {{R, B::Primary}, {L, B::StickUp}}), 0, 0.1f}));
+                  Then(Repeat(4, {{R, B::StickUp}}), {{R, B::Primary}, {L, B::StickUp}}), 0, 0.1f}),
+    [](const auto& info) { return testkit::CaseName(info.param.what); });
 
 class AvatarSettle : public testkit::TutorialTest {
  protected:

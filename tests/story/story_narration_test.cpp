@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/random.hpp"
 #include "story/story_fixture.hpp"
 
 namespace {
@@ -121,6 +122,19 @@ TEST_F(StoryTest, TheGuideTalksAtRandomSpeedsWhileALinePlays) {
   EXPECT_LE(speed, 1.25f);
   Seconds(1.0);
   EXPECT_EQ(sphere->TriggerCount("Talk"), talks);  // stopped with the line
+}
+
+TEST_F(StoryTest, TheTalkingSpeedIsDrawnFromTheClosedRange) {
+  // A seed whose first draw differs between the half-open and the closed range of speeds.
+  constexpr std::uint32_t kSeed = 9;
+  const float closed = engine::Random(kSeed).RangeClosed(0.75f, 1.25f);
+  ASSERT_NE(engine::Random(kSeed).Range(0.75f, 1.25f), closed);
+  engine.random().Seed(kSeed);
+  Load();
+  auto* sphere = story().taviSphereAnimator.Get();
+  Until([sphere] { return sphere->TriggerCount("Talk") > 0; });
+  EXPECT_EQ(sphere->TriggerCount("Talk"), 1);
+  EXPECT_EQ(sphere->GetFloat("TalkSpeedMultiplier"), closed);  // the first draw of the run
 }
 
 }  // namespace

@@ -70,6 +70,30 @@ TEST_F(StoryTest, AnAnswerButtonShowsTheFeedbackAndTheArrowThatGoesOn) {
   EXPECT_TRUE(s.spawners.objects[0]->activeSelf());  // activateWechselrichter: the inverter spawner
 }
 
+TEST_F(StoryTest, AfterAnAnswerTheBackButtonAsksTheQuestionAgain) {
+  Load();
+  NarrationDone();
+  ShowWatchCanvas();
+  for (size_t q = 0; q < 3; ++q) {
+    SCOPED_TRACE(q);
+    story().SwitchStates(std::string("calculation") + std::to_string(q + 1) + "_2");
+    const size_t question = scenes::story::kQuestion1Page + q;
+    const size_t next = scenes::story::kContinue1Page + q;
+    const std::string asked = Task();
+    EXPECT_EQ(asked, StoryController::kQuestions[q]);
+    s.flow.answers[q * 3]->Press();  // A: wrong in every question
+    EXPECT_EQ(Task(), StoryController::AnswerText(static_cast<int>(q * 3 + 1)));
+    s.flow.backButtons[q]->Press();
+    EXPECT_EQ(Task(), asked);
+    EXPECT_TRUE(PageShown(question));
+    EXPECT_FALSE(PageShown(next));
+    s.flow.answers[q * 3 + 2]->Press();  // C: right in the second and third
+    EXPECT_EQ(Task(), StoryController::AnswerText(static_cast<int>(q * 3 + 3)));
+    EXPECT_TRUE(PageShown(next));
+  }
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 // --- objective checks
 
 struct BatteryCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,38 @@ struct ParseCase {
   std::optional<std::string_view> name;
   int value;
 };
-TEST(GameStateNames, ParseExactNamesAndNumbersAndFallBackToIntroduction) {
+TEST(GameStateNames, ParseExactNamesAndWholeNumbersAndFallBackToIntroduction) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
   const ParseCase cases[] = {
-      {"calculation1_1", 5}, {"5", 5},   {"end", 22}, {"Introduction", 0}, {"", 0},   {std::nullopt, 0},
-      {"no such state", 0},  {"40", 40}, {"-1", -1},  {" 5", 0},           {"5x", 0}, {"testWithWallbox", 21},
+      {"calculation1_1", 5},
+      {"testWithWallbox", 21},
+      {"end", 22},
+      {"Introduction", 0},  // names are case-sensitive
+      {"", 0},
+      {std::nullopt, 0},
+      {"no such state", 0},
+      // Whole decimal numbers are values, in range or not.
+      {"5", 5},
+      {"+5", 5},
+      {"005", 5},
+      {"40", 40},
+      {"-1", -1},
+      {"-0", 0},
+      // Too large for an int: still a number, and one that names no state.
+      {"99999999999", kMax},
+      {"+99999999999", kMax},
+      {"-99999999999", kMin},
+      // No number.
+      {"+-5", 0},
+      {"-+5", 0},
+      {"++5", 0},
+      {"+", 0},
+      {"-", 0},
+      {" 5", 0},
+      {"5 ", 0},
+      {"5x", 0},
+      {"5.0", 0},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name ? std::string(*c.name) : "(absent)");
@@ -166,8 +195,11 @@ TEST_F(StoryTest, ARequestWithoutNarrationEntersItsStateWithinTheCall) {
   NarrationDone();
   story().SwitchStates("activateSpeicher");
   EXPECT_EQ(Task(), "Schließe den Speicher neben dem \n Wechselrichter an.");
-  story().SwitchStates("40");  // no state: nothing changes
-  EXPECT_EQ(Task(), "Schließe den Speicher neben dem \n Wechselrichter an.");
+  for (const char* noState : {"40", "-1", "99999999999"}) {
+    story().SwitchStates(noState);  // numbers that name no state: nothing changes
+    EXPECT_EQ(Task(), "Schließe den Speicher neben dem \n Wechselrichter an.") << noState;
+    EXPECT_FALSE(story().showTextSequenceActive) << noState;
+  }
   story().SwitchStates("5");
   EXPECT_EQ(Task(), " ----- ");
   EXPECT_TRUE(story().showTextSequenceActive);  // calculation1_1 narrates lines 6 and 7

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
 #include "engine/script.hpp"
 #include "vr_scene.hpp"
 
@@ -86,6 +87,8 @@ struct TeleportCase {
   float destinationYaw;  // degrees
 };
 
+void PrintTo(const TeleportCase& c, std::ostream* os) { *os << c.what; }
+
 class AvatarTeleport : public ::testing::TestWithParam<TeleportCase> {};
 
 TEST_P(AvatarTeleport, TurnsToTheRotationAndPutsTheFloorPointUnderTheCameraOnTheDestination) {
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         TeleportCase{"head ahead and aside", {0.3f, 1.7f, -0.2f}, 0, {0, 0, 0}, 0, {1, 0.5f, 2}, 0},
         TeleportCase{"head offset, turned destination", {0.3f, 1.7f, -0.2f}, 0, {0, 0, 0}, 0, {1, 0, 2}, 90},
         TeleportCase{"avatar already turned", {0.3f, 1.7f, -0.2f}, 0, {5, 0, -1}, 135, {-2, 0, 0}, 180},
-        TeleportCase{
-            "head turned inside the avatar", {0.2f, 1.5f, 0.4f}, 40, {1, 0, 1}, -30, {0, 1, 3}, 10}));
+        TeleportCase{"head turned inside the avatar", {0.2f, 1.5f, 0.4f}, 40, {1, 0, 1}, -30, {0, 1, 3}, 10}),
+    [](const auto& info) { return testkit::CaseName(info.param.what); });
 
 }  // namespace

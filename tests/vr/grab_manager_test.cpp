@@ -282,6 +282,41 @@ TEST_F(GrabFixture, AHeldObjectFollowsItsHand) {
   EXPECT_FLOAT_EQ(panel->object().position().y, before.y + 0.5f);
 }
 
+TEST_F(GrabFixture, ATurnedWristTurnsWhatItHoldsAboutTheWristAndAnUnturnedOneLeavesItsRotation) {
+  panel->object().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+  panel->grabPoints = {{.localPosition = {0.1f, 0.0f, 0.05f}, .handNearMarker = {}}};  // off its origin
+  const glm::quat taken = panel->object().rotation();
+  vr.driver.Grab(HandSide::Right, *panel);
+  vr.Frame();
+  engine::SceneObject& wrist = *vr.avatar->HandBone(HandSide::Right);
+  const glm::vec3 offset = panel->object().position() - wrist.position();
+  MoveHand(HandSide::Right, wrist.position() + glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(panel->object().rotation(), taken);
+  EXPECT_EQ(panel->object().position(), wrist.position() + offset);
+
+  // Two turns of 45 degrees about the vertical in one frame, then a move: the offset and the object turn.
+  const glm::quat half = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  vr.driver.TurnHand(HandSide::Right, half);
+  vr.driver.TurnHand(HandSide::Right, half);
+  vr.Frame();
+  MoveHand(HandSide::Right, wrist.position() + glm::vec3(0.2f, 0, 0));
+  const glm::quat quarter = half * half;
+  EXPECT_NEAR(glm::distance(panel->object().position(), wrist.position() + quarter * offset), 0.0f, 1e-6f);
+  EXPECT_NEAR(glm::dot(panel->object().rotation(), quarter * taken), 1.0f, 1e-6f);
+
+  // Turned back, and let go: the object keeps the pose it has; the wrist turns alone.
+  vr.driver.TurnHand(HandSide::Right, glm::inverse(quarter));
+  vr.Frame();
+  EXPECT_NEAR(glm::distance(panel->object().position(), wrist.position() + offset), 0.0f, 1e-6f);
+  EXPECT_NEAR(std::abs(glm::dot(panel->object().rotation(), taken)), 1.0f, 1e-6f);
+  vr.driver.LetGo(HandSide::Right);
+  vr.Frame();
+  const glm::quat resting = panel->object().rotation();
+  vr.driver.TurnHand(HandSide::Right, quarter);
+  vr.Frame();
+  EXPECT_EQ(panel->object().rotation(), resting);
+}
+
 TEST_F(GrabFixture, DestroyingTheGrabServiceWithTheHeldObjectInOneFrameIsSafe) {
   vr.driver.Grab(HandSide::Right, *panel);
   vr.Frame();

@@ -158,8 +158,10 @@ void BuildPages(engine::Scene& scene, const StoryAreas& areas, StoryController& 
       engine::Bind(story, &StoryController::ButtonActivationCooldown, Handle<engine::UIButton>(&start)));
   out.startArrow = &start;
 
-  // Questions: each answer shows its feedback, hides the question and shows the arrow that goes on.
+  // Questions: each answer shows its feedback, hides the question and shows the arrow that goes on, and
+  // a back button that asks the question again (its state shows the question page and text once more).
   static constexpr const char* kNext[] = {"activateWechselrichter", "testWithSpeicher", "testWithWallbox"};
+  static constexpr const char* kAsk[] = {"calculation1_2", "calculation2_2", "calculation3_2"};
   for (size_t q = 0; q < 3; ++q) {
     const Handle<SceneObject> question = out.pages[kQuestion1Page + q];
     const Handle<SceneObject> next = out.pages[kContinue1Page + q];
@@ -172,6 +174,8 @@ void BuildPages(engine::Scene& scene, const StoryAreas& areas, StoryController& 
     }
     out.continueArrows[q] =
         &UIButtonOn(scene, *next, "Arrow", true, {ShowPage(next, false), switchTo(kNext[q])});
+    out.backButtons[q] =
+        &UIButtonOn(scene, *next, "BackButton", true, {ShowPage(next, false), switchTo(kAsk[q])});
   }
 
   BuildLabel(scene, {.name = "Text", .parent = &page(kEndPage), .text = "Simulation abgeschlossen"});

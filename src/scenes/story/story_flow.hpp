@@ -81,6 +81,7 @@ struct StoryFlow {
   std::array<Handle<engine::UIButton>, 9> answers;         // A, B, C of question 1, then 2, then 3
   Handle<engine::UIButton> startArrow;                     // on the start page: the components appear
   std::array<Handle<engine::UIButton>, 3> continueArrows;  // after each answer
+  std::array<Handle<engine::UIButton>, 3> backButtons;     // beside them: back to the question
   Handle<engine::UIButton> infoButton;                     // menu page, child 2
   Handle<engine::UIButton> infoBack;                       // info page, child 3
   Handle<engine::UIButton> resetButton;                    // end page

@@ -35,11 +35,14 @@ struct UIButtonRow {
   const char* name;
   glm::vec3 position;  // on the instruction panel
   void (Tutorial::*operation)();
+  // As the step machine sets it at step 0. It first runs in the frame update, after the first frame's
+  // presses, so a button built pressable could be pressed once after every load.
+  bool interactable;
 };
 const std::array<UIButtonRow, 3> kPanelButtons = {{
-    {"Weiter", {0.3f, -0.25f, 0}, &Tutorial::TutorialForward},
-    {"Zurück", {-0.3f, -0.25f, 0}, &Tutorial::TutorialBack},
-    {"Start", {0, -0.4f, 0}, &Tutorial::StartTav},
+    {"Weiter", {0.3f, -0.25f, 0}, &Tutorial::TutorialForward, true},
+    {"Zurück", {-0.3f, -0.25f, 0}, &Tutorial::TutorialBack, false},
+    {"Start", {0, -0.4f, 0}, &Tutorial::StartTav, false},
 }};
 
 // The figures' tags are also their placement tags: each start anchor takes its own figure only.
@@ -66,6 +69,7 @@ engine::UIButton& PanelButton(engine::Scene& scene, SceneObject& panel, const UI
   o.Add<engine::UIImage>();
   BuildLabel(scene, {.name = "Text", .parent = &o, .text = row.name, .kind = engine::TextLabel::Kind::Rich});
   auto& button = o.Add<engine::UIButton>();
+  button.interactable = row.interactable;
   button.onClick.Add(engine::Bind(t, row.operation));
   return button;
 }
