@@ -5,7 +5,6 @@
 
 #include "energy/energy_management.hpp"
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
 #include "vr/grabbable.hpp"
@@ -25,7 +24,7 @@ void DaytimeCycle::OnStart() {
   sunPathAnimator = object().Get<engine::Animator>();
   if (engine::SceneObject* s = sun.Get()) sunLuminosityAnimator = s->Get<engine::Animator>();
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) duration = static_cast<float>(t->duration);
-  if (!(duration > 0.0f)) engine().log().Error("DaytimeCycle: the day timeline is missing or has no length");
+  if (!(duration > 0.0f)) ReportOnce("the day timeline is missing or has no length");
   pointer.clear();
   if (engine::SceneObject* c = clock.Get()) {
     for (interaction::RotateSelf* hand : c->GetAllIncludingInactive<interaction::RotateSelf>())
@@ -100,7 +99,7 @@ void DaytimeCycle::StartSimulation() {
   isCurrentlyPaused = true;
   if (interaction::VRButton* b = stopCycle.Get()) b->interactable = true;
   AnchorActivation(false);
-  engine().log().Info("Animation Played");
+  log().Info("Animation Played");
 }
 
 void DaytimeCycle::StopSimulation() {
@@ -146,11 +145,11 @@ void DaytimeCycle::ButtonController() {
     const bool wasPaused = isCurrentlyPaused;
     isCurrentlyPaused = !isCurrentlyPaused;
     if (wasPaused) {
-      engine().log().Info("Pause");
+      log().Info("Pause");
       ShowPauseIcon(false);
       PauseSimulation();
     } else {
-      engine().log().Info("Resume");
+      log().Info("Resume");
       ShowPauseIcon(true);
       ResumeSimulation();
     }

@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "energy/missing_references.hpp"
 #include "engine/handle.hpp"
 #include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
@@ -28,6 +27,8 @@ class EnergyManagement;
 // components on their anchors when they are placed.
 class LineController : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "LineController"; }
+
   using LineList = std::vector<engine::Handle<engine::LineRenderer>>;
 
   // Flow colours, set as the "_EmissionColor" of a line's own material.
@@ -119,8 +120,6 @@ class LineController : public engine::Script {
   void Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown);
   engine::Handle<engine::LineRenderer> LineOn(const engine::Handle<engine::SceneObject>& object,
                                               const char* field);
-
-  MissingReferences missing_{"LineController"};
 };
 
 }  // namespace energy

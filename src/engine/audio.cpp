@@ -17,7 +17,7 @@ std::vector<std::string> AudioLog::PlayedClips() const {
 void AudioSource::Play() {
   if (clip == nullptr) return;
   playing_ = clip;
-  startMicros_ = engine().timeMicros();
+  startMicros_ = timeMicros();
   Record(*clip, AudioLog::Kind::Play);
 }
 
@@ -33,7 +33,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   if (playing_ == nullptr) return false;
   if (loop) return true;
-  return engine().timeMicros() < startMicros_ + SecondsToMicros(playing_->length);
+  return timeMicros() < startMicros_ + SecondsToMicros(playing_->length);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Record(oneShot, AudioLog::Kind::OneShot); }
@@ -45,7 +45,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Record(const AudioClip& played, AudioLog::Kind kind) const {
-  engine().audioLog().Record({engine().timeMicros(), object().name(), played.name, kind});
+  engine().audioLog().Record({timeMicros(), object().name(), played.name, kind});
 }
 
 }  // namespace engine

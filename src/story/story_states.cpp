@@ -3,7 +3,6 @@
 #include "energy/daytime_cycle.hpp"
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
-#include "engine/engine.hpp"
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "interaction/holo_watch.hpp"
@@ -256,7 +255,7 @@ void StoryController::ParseStateName(const std::string& stateName) { EnterState(
 void StoryController::EnterState(GameStates state) {
   const int value = static_cast<int>(state);
   if (value < 0 || value >= kGameStateCount) return;
-  engine().log().Info(fmt::format("STATE: {}", GameStateName(state)));
+  log().Info(fmt::format("STATE: {}", GameStateName(state)));
   for (const Step& step : StateTable()[static_cast<size_t>(value)].steps) RunStep(step);
 }
 
@@ -333,7 +332,7 @@ void StoryController::QueueLine(int index) {
 // plays, since it reads the queue's length at every step. A second run would start again at index 0 of
 // the shared queue and show lines twice, its subtitles over the first run's.
 void StoryController::StartNarration() {
-  if (narrationRun_ != 0 && engine().routines().IsRunning(narrationRun_)) return;
+  if (narrationRun_ != 0 && IsRunning(narrationRun_)) return;
   narrationRun_ = StartRoutine(ShowText());
 }
 
