@@ -113,9 +113,9 @@ TEST_F(StoryEndingTest, EndLetsGoOfHeldObjectsDisablesBothGrabbersAndShowsTheEnd
   EXPECT_TRUE(GrabbableObjectCounter::grabbedObjects.empty());
   EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
   for (const auto& g : s.rig.grabbers) EXPECT_FALSE(g->enabled());
-  EXPECT_TRUE(PageShown(scenes::story::kEndPage));
-  EXPECT_TRUE(PageShown(scenes::story::kTaskPage));
-  EXPECT_FALSE(PageShown(scenes::story::kMenuPage));
+  EXPECT_TRUE(PageShown(story::WatchPage::End));
+  EXPECT_TRUE(PageShown(story::WatchPage::Task));
+  EXPECT_FALSE(PageShown(story::WatchPage::Menu));
   EXPECT_FALSE(s.day.start.button->interactable);
 }
 

@@ -86,6 +86,7 @@ class StoryTest : public scenes_test::SceneTest {
   }
   const std::string& Task() { return story().objectiveText->text; }
   bool PageShown(size_t i) { return s.flow.pages.at(i)->activeSelf(); }
+  bool PageShown(story::WatchPage page) { return PageShown(story::Index(page)); }
   scenes::story::StoryFlowDef def;
   scenes::story::StoryScene s;
   int startSceneLoads = 0;

@@ -58,15 +58,15 @@ TEST_F(StoryTest, AnAnswerButtonShowsTheFeedbackAndTheArrowThatGoesOn) {
   NarrationDone();
   story().SwitchStates("calculation1_2");
   ShowWatchCanvas();
-  ASSERT_TRUE(PageShown(scenes::story::kQuestion1Page));
+  ASSERT_TRUE(PageShown(story::WatchPage::Question1));
   s.flow.answers[0]->Press();
   EXPECT_EQ(Task(), StoryController::AnswerText(1));
-  EXPECT_FALSE(PageShown(scenes::story::kQuestion1Page));
-  EXPECT_TRUE(PageShown(scenes::story::kContinue1Page));
+  EXPECT_FALSE(PageShown(story::WatchPage::Question1));
+  EXPECT_TRUE(PageShown(story::WatchPage::Continue1));
   story().EvaluateAnswer(2);  // again, replacing the text
   EXPECT_EQ(Task(), StoryController::AnswerText(2));
   s.flow.continueArrows[0]->Press();
-  EXPECT_FALSE(PageShown(scenes::story::kContinue1Page));
+  EXPECT_FALSE(PageShown(story::WatchPage::Continue1));
   EXPECT_TRUE(s.spawners.objects[0]->activeSelf());  // activateWechselrichter: the inverter spawner
 }
 
@@ -120,7 +120,7 @@ TEST_F(StoryTest, TheCarObjectiveAtExactlyTenKilowattHoursEndsTheStoryOnce) {
   story().WallboxObjective();
   EXPECT_TRUE(story().wallboxObjectiveReached);
   EXPECT_EQ(Task(), " --- Simulation abgeschlossen --- ");
-  EXPECT_TRUE(PageShown(scenes::story::kEndPage));
+  EXPECT_TRUE(PageShown(story::WatchPage::End));
 }
 
 TEST_F(StoryTest, TheInverterCheckBeforeAnyPanelDoesNothingAndSucceedsLater) {
@@ -238,11 +238,11 @@ TEST_F(StoryTest, TheRememberedCanvasComesBackAfterTheInfoPage) {
   ShowWatchCanvas();
   ASSERT_TRUE(s.flow.infoButton->interactable);
   s.flow.infoButton->Press();
-  EXPECT_FALSE(PageShown(scenes::story::kTaskPage));
-  EXPECT_TRUE(PageShown(scenes::story::kInfoPage));
+  EXPECT_FALSE(PageShown(story::WatchPage::Task));
+  EXPECT_TRUE(PageShown(story::WatchPage::Info));
   s.flow.infoBack->Press();
-  EXPECT_TRUE(PageShown(scenes::story::kTaskPage));
-  EXPECT_FALSE(PageShown(scenes::story::kInfoPage));
+  EXPECT_TRUE(PageShown(story::WatchPage::Task));
+  EXPECT_FALSE(PageShown(story::WatchPage::Info));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "scenes/builders.hpp"
+#include "story/story_names.hpp"
 
 namespace scenes::story {
 
@@ -24,8 +25,7 @@ struct SpawnersDef {
 struct Spawners {
   Handle<SceneObject> workbench;
   Handle<engine::BoxCollider> table;
-  // In the story's order: inverter, solar panels, battery store, charging station, charging cable.
-  std::array<Handle<SceneObject>, 5> objects;
+  std::array<Handle<SceneObject>, ::story::kStorySpawnerCount> objects;  // by StorySpawner
   Handle<interaction::ComponentSpawner> inverter;
   Handle<interaction::ComponentSpawnerLimited> solar;
   Handle<interaction::ComponentSpawnerLimited> battery;

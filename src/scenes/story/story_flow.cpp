@@ -1,5 +1,6 @@
 #include "scenes/story/story_flow.hpp"
 
+#include <cassert>
 #include <functional>
 #include <string>
 
@@ -11,48 +12,68 @@ namespace scenes::story {
 
 namespace {
 
+using ::story::Index;
 using ::story::StoryController;
+using ::story::StoryLine;
+using ::story::WatchPage;
+using L = StoryLine;
+using P = WatchPage;
 
 engine::AudioClip Boy(int line, float seconds) { return {"tavi_boy_" + std::to_string(line), seconds}; }
 engine::AudioClip Girl(int line, float seconds) { return {"tavi_girl_" + std::to_string(line), seconds}; }
 
-StoryLineDef Line(int index, std::string subtitle, float boySeconds, float girlSeconds,
+StoryLineDef Line(StoryLine line, std::string subtitle, float boySeconds, float girlSeconds,
                   std::optional<std::string> state) {
-  return {std::move(subtitle), Boy(index, boySeconds), Girl(index, girlSeconds), std::move(state)};
+  const int index = static_cast<int>(Index(line));
+  return {line, std::move(subtitle), Boy(index, boySeconds), Girl(index, girlSeconds), std::move(state)};
 }
 
 // The closing line plays while the ending waits before its fade (16.3 s with the boy's voice, 14.5 s else).
 const std::vector<StoryLineDef> kLines = {
-    Line(0, "Hallo! Ich bin Tavi und begleite dich heute durch dein Solarhaus.", 4.0f, 3.8f, "introduction"),
-    Line(1, "Auf deiner Uhr siehst du immer, was als Nächstes zu tun ist.", 3.5f, 3.4f, "getComponents"),
-    Line(2, "Hier sind die Solarmodule. Nimm eins nach dem anderen.", 3.2f, 3.0f, "placeSolar1"),
-    Line(3, "Setze sie auf das Dach. Achte dabei auf die Himmelsrichtung.", 3.6f, 3.5f, "placeSolar1"),
-    Line(4, "Los geht's, das erste Modul liegt für dich bereit!", 2.8f, 2.7f, "placeSolar2"),
-    Line(5, "Super! Jetzt lassen wir einen ganzen Tag ablaufen.", 3.0f, 3.0f, "activateDaytimeCycleOption"),
-    Line(6, "Schau dir an, wie viel Strom die Module am Tag liefern.", 3.3f, 3.2f, "calculation1_1"),
-    Line(7, "Auf deiner Uhr wartet eine kleine Rechenaufgabe.", 2.9f, 2.8f, "calculation1_2"),
-    Line(8, "Der Strom vom Dach ist Gleichstrom. Im Haus brauchen wir Wechselstrom.", 4.2f, 4.0f,
-         "activateWechselrichter"),
-    Line(9, "Dafür gibt es den Wechselrichter. Bring ihn in den Hauswirtschaftsraum.", 4.0f, 3.9f,
-         "placeWechselrichter"),
-    Line(10, "Jetzt fließt der Sonnenstrom ins Haus!", 2.5f, 2.4f, "testedWithWechselrichter"),
-    Line(11, "Aber abends scheint keine Sonne mehr.", 2.4f, 2.3f, "activateSpeicher"),
-    Line(12, "Ein Speicher hebt den Strom für später auf.", 2.6f, 2.5f, "activateSpeicher2"),
-    Line(13, "Der Speicher ist angeschlossen und fängt leer an.", 2.9f, 2.8f, "calculation2_1"),
-    Line(14, "Noch eine Frage auf deiner Uhr.", 2.0f, 2.0f, "calculation2_2"),
-    Line(15, "Mehr Module, mehr Strom. Fülle den Speicher bis zum Abend.", 3.4f, 3.3f, "testWithSpeicher"),
-    Line(16, "Der Speicher ist voll! Den Rest geben wir ins Netz.", 3.1f, 3.0f, "activateWallbox1"),
-    Line(17, "Oder wir laden damit unser E-Auto.", 2.2f, 2.1f, "activateWallbox1"),
-    Line(18, "Stelle die Ladesäule auf den Parkplatz.", 2.3f, 2.2f, "activateWallbox2"),
-    Line(19, "Das Auto hängt am Kabel.", 1.8f, 1.7f, "calculation3_1"),
-    Line(20, "Wie viel Energie braucht das Auto? Rechne es auf deiner Uhr aus.", 3.6f, 3.5f,
+    Line(L::Welcome, "Hallo! Ich bin Tavi und begleite dich heute durch dein Solarhaus.", 4.0f, 3.8f,
+         "introduction"),
+    Line(L::WatchShowsTasks, "Auf deiner Uhr siehst du immer, was als Nächstes zu tun ist.", 3.5f, 3.4f,
+         "getComponents"),
+    Line(L::SolarPanelsHere, "Hier sind die Solarmodule. Nimm eins nach dem anderen.", 3.2f, 3.0f,
+         "placeSolar1"),
+    Line(L::PanelsOnTheRoof, "Setze sie auf das Dach. Achte dabei auf die Himmelsrichtung.", 3.6f, 3.5f,
+         "placeSolar1"),
+    Line(L::FirstPanelReady, "Los geht's, das erste Modul liegt für dich bereit!", 2.8f, 2.7f, "placeSolar2"),
+    Line(L::RunADay, "Super! Jetzt lassen wir einen ganzen Tag ablaufen.", 3.0f, 3.0f,
+         "activateDaytimeCycleOption"),
+    Line(L::WatchTheProduction, "Schau dir an, wie viel Strom die Module am Tag liefern.", 3.3f, 3.2f,
+         "calculation1_1"),
+    Line(L::FirstQuestion, "Auf deiner Uhr wartet eine kleine Rechenaufgabe.", 2.9f, 2.8f, "calculation1_2"),
+    Line(L::DirectCurrent, "Der Strom vom Dach ist Gleichstrom. Im Haus brauchen wir Wechselstrom.", 4.2f,
+         4.0f, "activateWechselrichter"),
+    Line(L::BringTheInverter, "Dafür gibt es den Wechselrichter. Bring ihn in den Hauswirtschaftsraum.", 4.0f,
+         3.9f, "placeWechselrichter"),
+    Line(L::SolarPowerInTheHouse, "Jetzt fließt der Sonnenstrom ins Haus!", 2.5f, 2.4f,
+         "testedWithWechselrichter"),
+    Line(L::NoSunAtNight, "Aber abends scheint keine Sonne mehr.", 2.4f, 2.3f, "activateSpeicher"),
+    Line(L::BatteryStoreKeepsPower, "Ein Speicher hebt den Strom für später auf.", 2.6f, 2.5f,
+         "activateSpeicher2"),
+    Line(L::BatteryStoreConnected, "Der Speicher ist angeschlossen und fängt leer an.", 2.9f, 2.8f,
+         "calculation2_1"),
+    Line(L::SecondQuestion, "Noch eine Frage auf deiner Uhr.", 2.0f, 2.0f, "calculation2_2"),
+    Line(L::FillTheBatteryStore, "Mehr Module, mehr Strom. Fülle den Speicher bis zum Abend.", 3.4f, 3.3f,
+         "testWithSpeicher"),
+    Line(L::BatteryStoreFull, "Der Speicher ist voll! Den Rest geben wir ins Netz.", 3.1f, 3.0f,
+         "activateWallbox1"),
+    Line(L::ChargeTheCar, "Oder wir laden damit unser E-Auto.", 2.2f, 2.1f, "activateWallbox1"),
+    Line(L::PlaceTheChargingStation, "Stelle die Ladesäule auf den Parkplatz.", 2.3f, 2.2f,
+         "activateWallbox2"),
+    Line(L::CarOnTheCable, "Das Auto hängt am Kabel.", 1.8f, 1.7f, "calculation3_1"),
+    Line(L::ThirdQuestion, "Wie viel Energie braucht das Auto? Rechne es auf deiner Uhr aus.", 3.6f, 3.5f,
          "calculation3_2"),
-    Line(21, "Lade das Auto mit Sonnenstrom.", 2.0f, 2.0f, "testWithWallbox"),
-    Line(22, "Geschafft! Das Auto ist geladen und wir fahren zu Oma und Opa. Danke fürs Mitmachen!", 12.0f,
-         10.5f, "end"),
-    Line(23, "Der Speicher ist noch nicht voll. Versuch es noch einmal mit mehr Modulen.", 4.0f, 3.9f, {}),
-    Line(24, "Das Auto hat noch nicht genug Energie. Lass noch einen Tag laufen.", 3.8f, 3.7f, {}),
-    Line(25, "Ohne Solarmodule auf dem Dach gibt es keinen Strom.", 3.0f, 2.9f, {}),
+    Line(L::ChargeWithSunPower, "Lade das Auto mit Sonnenstrom.", 2.0f, 2.0f, "testWithWallbox"),
+    Line(L::Farewell, "Geschafft! Das Auto ist geladen und wir fahren zu Oma und Opa. Danke fürs Mitmachen!",
+         12.0f, 10.5f, "end"),
+    Line(L::BatteryObjectiveMissed,
+         "Der Speicher ist noch nicht voll. Versuch es noch einmal mit mehr Modulen.", 4.0f, 3.9f, {}),
+    Line(L::CarObjectiveMissed, "Das Auto hat noch nicht genug Energie. Lass noch einen Tag laufen.", 3.8f,
+         3.7f, {}),
+    Line(L::NoSolarPanelPlaced, "Ohne Solarmodule auf dem Dach gibt es keinen Strom.", 3.0f, 2.9f, {}),
 };
 
 const engine::AudioClip kNoticeClip{"watch_notice", 0.6f};
@@ -86,83 +107,102 @@ void BuildSubtitles(engine::Scene& scene, SceneObject& root, const StoryFlowDef&
   out.subtitles = &subtitles;
   story.subtitles = &subtitles;
   story.subtitleBackground = &Child(scene, subtitles, "Background").Add<engine::Animator>();
-  for (size_t i = 0; i < def.lines.size(); ++i) {
-    const StoryLineDef& line = def.lines[i];
+  out.lines.resize(def.lines.size());
+  story.avatarLines.resize(def.lines.size());
+  for (const StoryLineDef& line : def.lines) {
+    // Each line goes to the entry its name gives, whatever its place in the table.
+    const size_t i = Index(line.line);
+    assert(i < def.lines.size() && out.lines[i].Missing() &&
+           "the lines name every StoryLine up to their count once");
     SceneObject& o = Child(scene, subtitles, "Line " + std::to_string(i), false);
     o.Add<engine::Animator>();
     BuildLabel(scene, {.name = "Text", .parent = &o, .text = line.subtitle});
-    out.lines.emplace_back(&o);
-    story.avatarLines.push_back({.text = &o,
-                                 .audioBoy = line.boy.name.empty() ? nullptr : &line.boy,
-                                 .audioGirl = line.girl.name.empty() ? nullptr : &line.girl,
-                                 .state = line.state});
+    out.lines[i] = &o;
+    story.avatarLines[i] = {.text = &o,
+                            .audioBoy = line.boy.name.empty() ? nullptr : &line.boy,
+                            .audioGirl = line.girl.name.empty() ? nullptr : &line.girl,
+                            .state = line.state};
   }
 }
 
-// A narrator figure (inactive until the story chooses it): three parts, then the guide sphere at index 3.
+// A narrator figure (inactive until the story chooses it): three parts, then the guide sphere.
 SceneObject& BuildFigure(engine::Scene& scene, SceneObject& parent, const char* name, const char* tag,
                          const glm::vec3& position) {
   SceneObject& figure = BuildObject(
       scene, {.name = name, .parent = &parent, .position = position, .tag = tag, .active = false});
   for (const char* part : {"Body", "Head", "Propeller"}) Child(scene, figure, part);
+  assert(figure.childCount() == ::story::kGuideSphereChild && "the story finds the guide sphere there");
   SceneObject& sphere = Child(scene, figure, "TaviSphere");
   sphere.Add<engine::AudioSource>();
   sphere.Add<engine::Animator>();
   return figure;
 }
 
+// Each question's page, the page with the arrow that goes on after its answer, and the state it goes to.
+struct QuestionRow {
+  WatchPage question;
+  WatchPage next;
+  const char* nextState;
+};
+const QuestionRow kQuestionPages[] = {
+    {P::Question1, P::Continue1, "activateWechselrichter"},
+    {P::Question2, P::Continue2, "testWithSpeicher"},
+    {P::Question3, P::Continue3, "testWithWallbox"},
+};
+
 void BuildPages(engine::Scene& scene, const StoryAreas& areas, StoryController& story, StoryFlow& out) {
   SceneObject& pages = *areas.watch.pages;
-  for (size_t i = 0; i < kPageCount; ++i) {
-    const bool shown = i == kMenuPage || i == kTaskPage;
+  for (size_t i = 0; i < ::story::kWatchPageCount; ++i) {
+    const auto name = static_cast<WatchPage>(i);
     // Above the wrist, clear of the watch's own push button.
     out.pages[i] = &BuildObject(scene, {.name = "Page " + std::to_string(i),
                                         .parent = &pages,
                                         .position = {0.0f, 0.15f, 0.0f},
-                                        .active = shown});
+                                        .active = name == P::Menu || name == P::Task});
     story.watchUI.push_back(out.pages[i]);
   }
-  const auto page = [&](size_t i) -> SceneObject& { return *out.pages[i]; };
+  const auto page = [&](WatchPage p) -> SceneObject& { return *out.pages[Index(p)]; };
+  const auto handle = [&](WatchPage p) { return out.pages[Index(p)]; };
   const auto switchTo = [&](const char* state) {
     return engine::Bind(story, &StoryController::SwitchStates, std::string(state));
   };
 
-  // Menu: the info button at child 2 opens the info page over the task page and comes back to it.
-  Child(scene, page(kMenuPage), "Title");
-  Child(scene, page(kMenuPage), "Icon");
+  // Menu: the info button opens the info page over the task page and comes back to it.
+  Child(scene, page(P::Menu), "Title");
+  Child(scene, page(P::Menu), "Icon");
+  assert(page(P::Menu).childCount() == ::story::kInfoButtonChild && "the story finds the info button there");
   out.infoButton =
-      &UIButtonOn(scene, page(kMenuPage), "InfoButton", false,
-                  {engine::Bind(story, &StoryController::SaveCurrentActiveCanvas, out.pages[kTaskPage]),
-                   ShowPage(out.pages[kTaskPage], false), ShowPage(out.pages[kInfoPage], true)});
-  UIButtonOn(scene, page(kMenuPage), "HintButton", true,
-             {engine::Bind(story, &StoryController::SaveCurrentActiveCanvas, out.pages[kTaskPage]),
-              ShowPage(out.pages[kTaskPage], false), ShowPage(out.pages[kHintPage], true)});
-  for (const char* name : {"Title", "Text", "Image"}) Child(scene, page(kInfoPage), name);
+      &UIButtonOn(scene, page(P::Menu), "InfoButton", false,
+                  {engine::Bind(story, &StoryController::SaveCurrentActiveCanvas, handle(P::Task)),
+                   ShowPage(handle(P::Task), false), ShowPage(handle(P::Info), true)});
+  UIButtonOn(scene, page(P::Menu), "HintButton", true,
+             {engine::Bind(story, &StoryController::SaveCurrentActiveCanvas, handle(P::Task)),
+              ShowPage(handle(P::Task), false), ShowPage(handle(P::Hint), true)});
+  for (const char* name : {"Title", "Text", "Image"}) Child(scene, page(P::Info), name);
+  assert(page(P::Info).childCount() == ::story::kBackButtonChild && "the story finds the back button there");
   out.infoBack = &UIButtonOn(
-      scene, page(kInfoPage), "BackButton", false,
-      {ShowPage(out.pages[kInfoPage], false), engine::Bind(story, &StoryController::BackToActiveCanvas)});
-  BuildLabel(scene, {.name = "Text", .parent = &page(kHintPage), .text = "Schau auf deine Uhr!"});
-  UIButtonOn(
-      scene, page(kHintPage), "BackButton", true,
-      {ShowPage(out.pages[kHintPage], false), engine::Bind(story, &StoryController::BackToActiveCanvas)});
+      scene, page(P::Info), "BackButton", false,
+      {ShowPage(handle(P::Info), false), engine::Bind(story, &StoryController::BackToActiveCanvas)});
+  BuildLabel(scene, {.name = "Text", .parent = &page(P::Hint), .text = "Schau auf deine Uhr!"});
+  UIButtonOn(scene, page(P::Hint), "BackButton", true,
+             {ShowPage(handle(P::Hint), false), engine::Bind(story, &StoryController::BackToActiveCanvas)});
 
   // Task page: heading and task text.
   story.label =
-      BuildLabel(scene, {.name = "Label", .parent = &page(kTaskPage), .kind = engine::TextLabel::Kind::Rich});
+      BuildLabel(scene, {.name = "Label", .parent = &page(P::Task), .kind = engine::TextLabel::Kind::Rich});
   story.objectiveText = BuildLabel(
-      scene, {.name = "ObjectiveText", .parent = &page(kTaskPage), .kind = engine::TextLabel::Kind::Rich});
+      scene, {.name = "ObjectiveText", .parent = &page(P::Task), .kind = engine::TextLabel::Kind::Rich});
 
   // Start page: the green arrow lets the components appear.
-  engine::UIButton& start = UIButtonOn(scene, page(kStartPage), "Arrow", true, {switchTo("placeSolar1")});
+  engine::UIButton& start = UIButtonOn(scene, page(P::Start), "Arrow", true, {switchTo("placeSolar1")});
   start.onClick.Add(
       engine::Bind(story, &StoryController::ButtonActivationCooldown, Handle<engine::UIButton>(&start)));
   out.startArrow = &start;
 
   // Questions: each answer shows its feedback, hides the question and shows the arrow that goes on.
-  static constexpr const char* kNext[] = {"activateWechselrichter", "testWithSpeicher", "testWithWallbox"};
-  for (size_t q = 0; q < 3; ++q) {
-    const Handle<SceneObject> question = out.pages[kQuestion1Page + q];
-    const Handle<SceneObject> next = out.pages[kContinue1Page + q];
+  for (size_t q = 0; q < std::size(kQuestionPages); ++q) {
+    const Handle<SceneObject> question = handle(kQuestionPages[q].question);
+    const Handle<SceneObject> next = handle(kQuestionPages[q].next);
     Child(scene, *question, "Text");
     for (size_t a = 0; a < 3; ++a) {
       const int answer = static_cast<int>(q * 3 + a + 1);
@@ -170,12 +210,12 @@ void BuildPages(engine::Scene& scene, const StoryAreas& areas, StoryController& 
                                            {engine::Bind(story, &StoryController::EvaluateAnswer, answer),
                                             ShowPage(question, false), ShowPage(next, true)});
     }
-    out.continueArrows[q] =
-        &UIButtonOn(scene, *next, "Arrow", true, {ShowPage(next, false), switchTo(kNext[q])});
+    out.continueArrows[q] = &UIButtonOn(scene, *next, "Arrow", true,
+                                        {ShowPage(next, false), switchTo(kQuestionPages[q].nextState)});
   }
 
-  BuildLabel(scene, {.name = "Text", .parent = &page(kEndPage), .text = "Simulation abgeschlossen"});
-  out.resetButton = &UIButtonOn(scene, page(kEndPage), "ResetButton", true,
+  BuildLabel(scene, {.name = "Text", .parent = &page(P::End), .text = "Simulation abgeschlossen"});
+  out.resetButton = &UIButtonOn(scene, page(P::End), "ResetButton", true,
                                 {engine::Bind(story, &StoryController::ResetApplication)});
 }
 
@@ -241,7 +281,7 @@ StoryFlow BuildStoryFlow(engine::Scene& scene, const StoryAreas& areas, const St
   out.girl = &BuildFigure(scene, figures, "AvatarW", "Girl", {-0.6f, 0.9f, 1.0f});
   story.avatarM = out.boy;
   story.avatarW = out.girl;
-  story.taviSphere = out.boy->child(3);
+  story.taviSphere = out.boy->child(::story::kGuideSphereChild);
   story.avatarPosition = &Child(scene, root, "AvatarPosition");
   BuildPages(scene, areas, story, out);
 

@@ -14,11 +14,14 @@
 #include "scenes/story/spawners.hpp"
 #include "scenes/watch.hpp"
 #include "story/story_controller.hpp"
+#include "story/story_names.hpp"
 
 namespace scenes::story {
 
-// One narrated line as scene data. A clip with an empty name is no clip.
+// One narrated line as scene data, built at the entry of avatarLines its name gives. A clip with an empty
+// name is no clip.
 struct StoryLineDef {
+  ::story::StoryLine line = ::story::StoryLine::Welcome;
   std::string subtitle{};
   engine::AudioClip boy{};
   engine::AudioClip girl{};
@@ -56,29 +59,12 @@ struct StoryAreas {
   const Car& car;
 };
 
-// Watch pages, by index.
-enum StoryPage : size_t {
-  kMenuPage = 0,
-  kStartPage = 1,
-  kQuestion1Page = 2,
-  kQuestion2Page = 3,
-  kQuestion3Page = 4,
-  kInfoPage = 5,
-  kEndPage = 6,
-  kTaskPage = 7,
-  kContinue1Page = 8,
-  kContinue2Page = 9,
-  kContinue3Page = 10,
-  kHintPage = 11,
-  kPageCount = 12,
-};
-
 struct StoryFlow {
   Handle<::story::StoryController> story;
   Handle<SceneObject> subtitles;
-  std::vector<Handle<SceneObject>> lines;  // the subtitle objects, by line
-  std::array<Handle<SceneObject>, kPageCount> pages;
-  std::array<Handle<engine::UIButton>, 9> answers;         // A, B, C of question 1, then 2, then 3
+  std::vector<Handle<SceneObject>> lines;                           // the subtitle objects, by line
+  std::array<Handle<SceneObject>, ::story::kWatchPageCount> pages;  // by WatchPage
+  std::array<Handle<engine::UIButton>, 9> answers;                  // A, B, C of question 1, then 2, then 3
   Handle<engine::UIButton> startArrow;                     // on the start page: the components appear
   std::array<Handle<engine::UIButton>, 3> continueArrows;  // after each answer
   Handle<engine::UIButton> infoButton;                     // menu page, child 2
