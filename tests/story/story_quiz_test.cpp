@@ -59,13 +59,13 @@ TEST_F(StoryTest, AnAnswerButtonShowsTheFeedbackAndTheArrowThatGoesOn) {
   story().SwitchStates("calculation1_2");
   ShowWatchCanvas();
   ASSERT_TRUE(PageShown(story::WatchPage::Question1));
-  s.flow.answers[0]->Press();
+  s.pages.answers[0]->Press();
   EXPECT_EQ(Task(), StoryController::AnswerText(1));
   EXPECT_FALSE(PageShown(story::WatchPage::Question1));
   EXPECT_TRUE(PageShown(story::WatchPage::Continue1));
   story().EvaluateAnswer(2);  // again, replacing the text
   EXPECT_EQ(Task(), StoryController::AnswerText(2));
-  s.flow.continueArrows[0]->Press();
+  s.pages.continueArrows[0]->Press();
   EXPECT_FALSE(PageShown(story::WatchPage::Continue1));
   EXPECT_TRUE(s.spawners.objects[0]->activeSelf());  // activateWechselrichter: the inverter spawner
 }
@@ -184,7 +184,7 @@ TEST_F(StoryTest, TheWatchNoticeShowsTheMarkerSoundsAndClicksTheLeftHand) {
   EXPECT_EQ(click.amplitude, 1.0f);
   EXPECT_EQ(click.duration, 0.05f);
   EXPECT_TRUE(click.mixed);
-  EXPECT_TRUE(s.flow.watchAudio->isPlaying());
+  EXPECT_TRUE(s.watch.audio->isPlaying());
   EXPECT_EQ(engine.audioLog().PlayedClips().back(), "watch_notice");
 }
 
@@ -210,7 +210,7 @@ TEST_F(StoryTest, ARequestDuringTheNarrationStopsTheBatteryOpeningAndLeavesACool
   Load();
   NarrationDone();
   story().SwitchStates("calculation2_1");  // narrates lines 13 and 14
-  engine::UIButton& arrow = *s.flow.startArrow;
+  engine::UIButton& arrow = *s.pages.startArrow;
   story().ButtonActivationCooldown(&arrow);
   EXPECT_FALSE(arrow.interactable);
   Seconds(0.1);
@@ -223,7 +223,7 @@ TEST_F(StoryTest, ARequestDuringTheNarrationStopsTheBatteryOpeningAndLeavesACool
 TEST_F(StoryTest, AButtonCooldownLocksTheButtonFor02s) {
   Load();
   NarrationDone();
-  engine::UIButton& arrow = *s.flow.startArrow;
+  engine::UIButton& arrow = *s.pages.startArrow;
   story().ButtonActivationCooldown(&arrow);
   Seconds(0.19);
   EXPECT_FALSE(arrow.interactable);
@@ -236,11 +236,11 @@ TEST_F(StoryTest, TheRememberedCanvasComesBackAfterTheInfoPage) {
   NarrationDone();
   story().SwitchStates("placeSolar1");  // unlocks the info buttons
   ShowWatchCanvas();
-  ASSERT_TRUE(s.flow.infoButton->interactable);
-  s.flow.infoButton->Press();
+  ASSERT_TRUE(s.pages.infoButton->interactable);
+  s.pages.infoButton->Press();
   EXPECT_FALSE(PageShown(story::WatchPage::Task));
   EXPECT_TRUE(PageShown(story::WatchPage::Info));
-  s.flow.infoBack->Press();
+  s.pages.infoBack->Press();
   EXPECT_TRUE(PageShown(story::WatchPage::Task));
   EXPECT_FALSE(PageShown(story::WatchPage::Info));
 }

@@ -136,7 +136,8 @@ Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
     assert(entry.Missing() && "each StorySpawner has one row");
     entry = &o;
     const engine::ObjectTemplate component =
-        ComponentTemplate(row.templateName, row.placementTag, row.particles);
+        row.cable ? CableTemplate(def.cable)
+                  : ComponentTemplate(row.templateName, row.placementTag, row.particles);
     if (row.limited == nullptr) {
       auto& s = o.Add<ComponentSpawner>();
       s.component = component;
