@@ -69,7 +69,6 @@ enum class StoryLine {
   CarObjectiveMissed = 24,
   NoSolarPanelPlaced = 25,
 };
-inline constexpr size_t kStoryLineCount = 26;
 
 // A narrator figure's child that is its guide sphere.
 inline constexpr size_t kGuideSphereChild = 3;

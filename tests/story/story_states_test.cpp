@@ -358,7 +358,7 @@ TEST_F(StoryTest, EnteringTheUnusedSuccessStateChangesNothing) {
   NarrationDone();
   const std::string task = Task();
   story().EnterState(GameStates::testWithSpeicherSuccess);
-  story().EnterState(static_cast<GameStates>(23));
+  story().EnterState(static_cast<GameStates>(story::kGameStateCount));  // the value after the last state
   EXPECT_EQ(Task(), task);
   EXPECT_FALSE(story().showTextSequenceActive);
 }

@@ -33,7 +33,7 @@ struct StoryLineDef {
   std::optional<std::string> state{};
 };
 
-// The story's 26 lines, by name: subtitles, clips of both voices and state names.
+// The story's lines, by name: subtitles, clips of both voices and state names.
 std::span<const StoryLineDef> StoryLines();
 
 struct NarrationDef {
