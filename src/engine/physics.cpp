@@ -93,6 +93,11 @@ struct PhysicsBody {
   bool inWorld = false;
   bool fixed = false;  // a solid collider code never moved: static in the world, off its per-body walks
   bool moved = false;  // code moved it once: kinematic from then on
+  // Where a dynamic body last came to a stop, and for how long its steps have kept it there.
+  btTransform restPose = btTransform::getIdentity();
+  btVector3 restVelocity{0, 0, 0};
+  btVector3 restSpin{0, 0, 0};
+  float stillSeconds = 0.0f;
 
   bool dynamic() const { return dynamicIndex != SIZE_MAX; }
 };
@@ -295,6 +300,10 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   bt.setLinearVelocity(dynamic ? ToBt(driver->velocity) : btVector3(0, 0, 0));
   bt.setAngularVelocity(btVector3(0, 0, 0));
   b.poseStamp = b.object->poseStampInHierarchy();
+  b.restPose = t;
+  b.restVelocity = bt.getLinearVelocity();
+  b.restSpin = bt.getAngularVelocity();
+  b.stillSeconds = 0.0f;
 
   if (dynamic && !b.dynamic()) {
     b.dynamicIndex = dynamic_.size();
@@ -421,16 +430,42 @@ void PhysicsWorld::PushMotion(float dt) {
   }
 }
 
-void PhysicsWorld::ReadBack() {
+// Bodies that a script moves in every step never fall asleep in the library, and the rounding of their
+// poses keeps them moving; a body that has stayed put long enough is held exactly where it stopped.
+void PhysicsWorld::Settle(PhysicsBody& b, float dt) {
+  btRigidBody& bt = *b.bt;
+  const btTransform& t = bt.getWorldTransform();
+  const bool still = t.getOrigin().distance(b.restPose.getOrigin()) <= kRestDistance &&
+                     t.getRotation().angleShortestPath(b.restPose.getRotation()) <= kRestAngle &&
+                     bt.getLinearVelocity().distance(b.restVelocity) * dt <= kRestDistance &&
+                     bt.getAngularVelocity().distance(b.restSpin) * dt <= kRestAngle;
+  if (!still) {
+    b.restPose = t;
+    b.restVelocity = bt.getLinearVelocity();
+    b.restSpin = bt.getAngularVelocity();
+    b.stillSeconds = 0.0f;
+  } else if (b.stillSeconds < kRestSeconds) {
+    b.stillSeconds += dt;
+  } else {
+    bt.setWorldTransform(b.restPose);
+    bt.setInterpolationWorldTransform(b.restPose);
+    bt.setLinearVelocity(b.restVelocity);
+    bt.setAngularVelocity(b.restSpin);
+  }
+}
+
+void PhysicsWorld::ReadBack(float dt) {
   asleep_ = 0;
   for (PhysicsBody* b : dynamic_) {
     RigidBody& d = *b->driver.Get();
-    const btRigidBody& bt = *b->bt;
-    d.velocity = FromBt(bt.getLinearVelocity());
+    btRigidBody& bt = *b->bt;
     if (!bt.isActive()) {
+      d.velocity = FromBt(bt.getLinearVelocity());
       ++asleep_;
       continue;
     }
+    Settle(*b, dt);
+    d.velocity = FromBt(bt.getLinearVelocity());
     const btTransform& t = bt.getWorldTransform();
     const glm::quat rotation = b->freezeRotation ? b->object->rotation() : FromBt(t.getRotation());
     b->object->SetPosition(FromBt(t.getOrigin()) - rotation * (b->scale * b->center));
@@ -478,7 +513,7 @@ void PhysicsWorld::Step(float dt) {
     }
   }
   settle_.clear();
-  ReadBack();
+  ReadBack(dt);
   CollectContacts();
 }
 

@@ -100,6 +100,12 @@ class PhysicsWorld {
   static constexpr float kTouchTolerance = 1e-4f;
   static constexpr float kShapeMargin = 1e-3f;
   static constexpr float kMaxRayLength = 1e6f;  // longer rays are cut to this, in metres
+  // A dynamic body whose steps leave it within these of one state (pose, and velocity times the step) for
+  // kRestSeconds rests: each later step that keeps it within them puts it back into that state. Float
+  // rounding alone then moves nothing (it would keep a hanging rope swinging, amplified down the chain).
+  static constexpr float kRestDistance = 1e-4f;  // metres
+  static constexpr float kRestAngle = 1e-3f;     // radians
+  static constexpr float kRestSeconds = 2.0f;
 
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -148,7 +154,8 @@ class PhysicsWorld {
   void PushChanges();
   void WakeAround(const PhysicsBody& body);
   void PushMotion(float dt);
-  void ReadBack();
+  void Settle(PhysicsBody& body, float dt);
+  void ReadBack(float dt);
   void CollectContacts();
 
   std::unique_ptr<Library> lib_;
