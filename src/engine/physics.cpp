@@ -366,7 +366,7 @@ void PhysicsWorld::RebindObject(SceneObject& o) {
   Configure(*rb->body_, rb);
 }
 
-void PhysicsWorld::PushChanges() {
+void PhysicsWorld::PushChanges(Bounds bounds) {
   for (const auto& owned : bodies_) {
     PhysicsBody& b = *owned;
     if (SettingsChanged(b)) {
@@ -387,7 +387,8 @@ void PhysicsWorld::PushChanges() {
     b.bt->setWorldTransform(t);
     b.bt->setInterpolationWorldTransform(t);
     b.bt->activate(true);
-    lib_->world.updateSingleAabb(b.bt.get());
+    // The step brings the bounds of every awake body up to date, and searches new pairs as it does.
+    if (bounds == Bounds::Now) lib_->world.updateSingleAabb(b.bt.get());
   }
   Rebind();
 }
@@ -474,6 +475,25 @@ void PhysicsWorld::ReadBack(float dt) {
   }
 }
 
+// The broadphase keeps the bounds of bodies at rest in a tree that grows by one insertion for each body that
+// comes to rest, so after a load it is lopsided and each pair search through it runs deep. Once it has grown
+// by half since it was last tidied, its leaves are reinserted a few times over, a share in each step: the
+// library's own reinsertion, which allocates nothing.
+void PhysicsWorld::TidyRestingBounds() {
+  btDbvt& resting = lib_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+  const int leaves = resting.m_leaves;
+  if (leaves >= tidiedLeaves_ + tidiedLeaves_ / 2 + kTidyStep) {
+    tidyPassesLeft_ = kTidyRounds * leaves;
+    tidiedLeaves_ = leaves;
+  } else if (leaves < tidiedLeaves_) {
+    tidiedLeaves_ = leaves;  // count the growth from here
+  }
+  if (tidyPassesLeft_ <= 0) return;
+  const int passes = std::min(tidyPassesLeft_, std::max(kTidyStep, leaves / 8));
+  resting.optimizeIncremental(passes);
+  tidyPassesLeft_ -= passes;
+}
+
 void PhysicsWorld::CollectContacts() {
   now_.clear();
   btCollisionDispatcher& dispatcher = lib_->dispatcher;
@@ -504,9 +524,10 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::Step(float dt) {
-  PushChanges();
+  PushChanges(Bounds::InStep);
   PushMotion(dt);
   lib_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+  TidyRestingBounds();
   for (const auto& h : settle_) {
     if (Collider* c = h.Get(); c != nullptr && c->body_ != nullptr && c->body_->fixed) {
       c->body_->bt->setActivationState(ISLAND_SLEEPING);
@@ -564,7 +585,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return false;
   }
   // Poses moved since the last step count: bring the world up to date first (no callbacks run).
-  const_cast<PhysicsWorld*>(this)->PushChanges();
+  const_cast<PhysicsWorld*>(this)->PushChanges(Bounds::Now);
   const glm::vec3 dir = direction / length;
   // A ray that starts inside a volume hits it at distance 0; the ray test only sees surfaces it enters.
   PointQuery inside(origin, layerMask);
