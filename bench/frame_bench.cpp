@@ -2,12 +2,14 @@
 // frame-updating script with a routine waiting in a loop and a collider, every fourth collider is a trigger,
 // every fourth object a grabbable panel, one anchor stands per eight objects, every eighth object swings into
 // its trigger neighbour, the avatar holds a panel and a timeline loops. Reports the frame time and the heap
-// allocations per steady frame (the global operator new and the collision library's allocator hook). At the
-// end a summary holds the figures against the targets: at most 4.5 times the frame per 4x objects, no
-// allocation in a steady frame, the N = 256 frame under 70 us.
+// allocations per steady frame (the global operator new and the collision library's allocator hook), for N
+// from 16 to 4096. At the end a summary holds the figures against the targets: at most 4.5 times the frame
+// per 4x objects (the step from 1024 to 4096 printed once more on its own), no allocation in a steady frame,
+// the N = 256 frame under 70 us. With repetitions it takes each N's fastest frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -132,6 +134,10 @@ struct Summary {
                   f.allocsPerFrame, met ? "yes" : "NO");
       previous = &f;
     }
+    if (figures.count(1024) != 0 && figures.count(4096) != 0) {
+      std::printf("growth per 4x objects, N = 1024 -> 4096: %.2fx (target <= 4.5x)\n",
+                  figures[4096].frameMicros / figures[1024].frameMicros);
+    }
   }
 } summary;
 
@@ -159,8 +165,16 @@ void BM_BusySceneFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = perFrame(static_cast<double>(allocated));
   state.counters["physics allocs/frame"] = perFrame(static_cast<double>(libraryAllocated));
   state.counters["contacts"] = Busy::contacts;
-  figures[n] = {perFrame(seconds) * 1e6, perFrame(static_cast<double>(allocated + libraryAllocated))};
+  // Over repetitions the summary keeps the fastest frame, the one least disturbed by other work on the
+  // machine, and the most allocations.
+  const double frameMicros = perFrame(seconds) * 1e6;
+  const double allocs = perFrame(static_cast<double>(allocated + libraryAllocated));
+  if (const auto it = figures.find(n); it == figures.end()) {
+    figures[n] = {frameMicros, allocs};
+  } else {
+    it->second = {std::min(it->second.frameMicros, frameMicros), std::max(it->second.allocsPerFrame, allocs)};
+  }
 }
-BENCHMARK(BM_BusySceneFrame)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySceneFrame)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -93,6 +93,11 @@ struct PhysicsBody {
   bool inWorld = false;
   bool fixed = false;  // a solid collider code never moved: static in the world, off its per-body walks
   bool moved = false;  // code moved it once: kinematic from then on
+  // Where a dynamic body last came to a stop, and for how long its steps have kept it there.
+  btTransform restPose = btTransform::getIdentity();
+  btVector3 restVelocity{0, 0, 0};
+  btVector3 restSpin{0, 0, 0};
+  float stillSeconds = 0.0f;
 
   bool dynamic() const { return dynamicIndex != SIZE_MAX; }
 };
@@ -295,6 +300,10 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   bt.setLinearVelocity(dynamic ? ToBt(driver->velocity) : btVector3(0, 0, 0));
   bt.setAngularVelocity(btVector3(0, 0, 0));
   b.poseStamp = b.object->poseStampInHierarchy();
+  b.restPose = t;
+  b.restVelocity = bt.getLinearVelocity();
+  b.restSpin = bt.getAngularVelocity();
+  b.stillSeconds = 0.0f;
 
   if (dynamic && !b.dynamic()) {
     b.dynamicIndex = dynamic_.size();
@@ -357,7 +366,7 @@ void PhysicsWorld::RebindObject(SceneObject& o) {
   Configure(*rb->body_, rb);
 }
 
-void PhysicsWorld::PushChanges() {
+void PhysicsWorld::PushChanges(Bounds bounds) {
   for (const auto& owned : bodies_) {
     PhysicsBody& b = *owned;
     if (SettingsChanged(b)) {
@@ -378,7 +387,8 @@ void PhysicsWorld::PushChanges() {
     b.bt->setWorldTransform(t);
     b.bt->setInterpolationWorldTransform(t);
     b.bt->activate(true);
-    lib_->world.updateSingleAabb(b.bt.get());
+    // The step brings the bounds of every awake body up to date, and searches new pairs as it does.
+    if (bounds == Bounds::Now) lib_->world.updateSingleAabb(b.bt.get());
   }
   Rebind();
 }
@@ -421,22 +431,67 @@ void PhysicsWorld::PushMotion(float dt) {
   }
 }
 
-void PhysicsWorld::ReadBack() {
+// Bodies that a script moves in every step never fall asleep in the library, and the rounding of their
+// poses keeps them moving; a body that has stayed put long enough is held exactly where it stopped.
+void PhysicsWorld::Settle(PhysicsBody& b, float dt) {
+  btRigidBody& bt = *b.bt;
+  const btTransform& t = bt.getWorldTransform();
+  const bool still = t.getOrigin().distance(b.restPose.getOrigin()) <= kRestDistance &&
+                     t.getRotation().angleShortestPath(b.restPose.getRotation()) <= kRestAngle &&
+                     bt.getLinearVelocity().distance(b.restVelocity) * dt <= kRestDistance &&
+                     bt.getAngularVelocity().distance(b.restSpin) * dt <= kRestAngle;
+  if (!still) {
+    b.restPose = t;
+    b.restVelocity = bt.getLinearVelocity();
+    b.restSpin = bt.getAngularVelocity();
+    b.stillSeconds = 0.0f;
+  } else if (b.stillSeconds < kRestSeconds) {
+    b.stillSeconds += dt;
+  } else {
+    bt.setWorldTransform(b.restPose);
+    bt.setInterpolationWorldTransform(b.restPose);
+    bt.setLinearVelocity(b.restVelocity);
+    bt.setAngularVelocity(b.restSpin);
+  }
+}
+
+void PhysicsWorld::ReadBack(float dt) {
   asleep_ = 0;
   for (PhysicsBody* b : dynamic_) {
     RigidBody& d = *b->driver.Get();
-    const btRigidBody& bt = *b->bt;
-    d.velocity = FromBt(bt.getLinearVelocity());
+    btRigidBody& bt = *b->bt;
     if (!bt.isActive()) {
+      d.velocity = FromBt(bt.getLinearVelocity());
       ++asleep_;
       continue;
     }
+    Settle(*b, dt);
+    d.velocity = FromBt(bt.getLinearVelocity());
     const btTransform& t = bt.getWorldTransform();
     const glm::quat rotation = b->freezeRotation ? b->object->rotation() : FromBt(t.getRotation());
     b->object->SetPosition(FromBt(t.getOrigin()) - rotation * (b->scale * b->center));
     if (!b->freezeRotation) b->object->SetRotation(rotation);
     b->poseStamp = b->object->poseStampInHierarchy();
   }
+}
+
+// The broadphase keeps the bounds of bodies at rest in a tree that grows by one insertion for each body that
+// comes to rest, so after a load it is lopsided and each pair search through it runs deep. Once it has grown
+// by half since it was last tidied, its leaves are reinserted a few times over, a share in each step: the
+// library's own reinsertion, which allocates nothing.
+void PhysicsWorld::TidyRestingBounds() {
+  btDbvt& resting = lib_->broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+  const int leaves = resting.m_leaves;
+  if (leaves >= tidiedLeaves_ + tidiedLeaves_ / 2 + kTidyStep) {
+    tidyPassesLeft_ = kTidyRounds * leaves;
+    tidiedLeaves_ = leaves;
+  } else if (leaves < tidiedLeaves_) {
+    tidiedLeaves_ = leaves;  // count the growth from here
+  }
+  if (tidyPassesLeft_ <= 0) return;
+  const int passes = std::min(tidyPassesLeft_, std::max(kTidyStep, leaves / 8));
+  resting.optimizeIncremental(passes);
+  tidyPassesLeft_ -= passes;
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -469,16 +524,17 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::Step(float dt) {
-  PushChanges();
+  PushChanges(Bounds::InStep);
   PushMotion(dt);
   lib_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+  TidyRestingBounds();
   for (const auto& h : settle_) {
     if (Collider* c = h.Get(); c != nullptr && c->body_ != nullptr && c->body_->fixed) {
       c->body_->bt->setActivationState(ISLAND_SLEEPING);
     }
   }
   settle_.clear();
-  ReadBack();
+  ReadBack(dt);
   CollectContacts();
 }
 
@@ -529,7 +585,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return false;
   }
   // Poses moved since the last step count: bring the world up to date first (no callbacks run).
-  const_cast<PhysicsWorld*>(this)->PushChanges();
+  const_cast<PhysicsWorld*>(this)->PushChanges(Bounds::Now);
   const glm::vec3 dir = direction / length;
   // A ray that starts inside a volume hits it at distance 0; the ray test only sees surfaces it enters.
   PointQuery inside(origin, layerMask);

@@ -100,6 +100,12 @@ class PhysicsWorld {
   static constexpr float kTouchTolerance = 1e-4f;
   static constexpr float kShapeMargin = 1e-3f;
   static constexpr float kMaxRayLength = 1e6f;  // longer rays are cut to this, in metres
+  // A dynamic body whose steps leave it within these of one state (pose, and velocity times the step) for
+  // kRestSeconds rests: each later step that keeps it within them puts it back into that state. Float
+  // rounding alone then moves nothing (it would keep a hanging rope swinging, amplified down the chain).
+  static constexpr float kRestDistance = 1e-4f;  // metres
+  static constexpr float kRestAngle = 1e-3f;     // radians
+  static constexpr float kRestSeconds = 2.0f;
 
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -145,10 +151,14 @@ class PhysicsWorld {
   void Rebind();
   void RebindObject(SceneObject& object);
   void Configure(PhysicsBody& body, RigidBody* driver);
-  void PushChanges();
+  // When a pushed body's bounds, and with them its new pairs, are brought up to date.
+  enum class Bounds { Now, InStep };
+  void PushChanges(Bounds bounds);
   void WakeAround(const PhysicsBody& body);
   void PushMotion(float dt);
-  void ReadBack();
+  void Settle(PhysicsBody& body, float dt);
+  void ReadBack(float dt);
+  void TidyRestingBounds();
   void CollectContacts();
 
   std::unique_ptr<Library> lib_;
@@ -161,6 +171,10 @@ class PhysicsWorld {
   std::vector<Touch> now_;                // kept buffers: steady steps allocate nothing
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted pairs of the last step
   std::vector<Contact> fresh_;
+  static constexpr int kTidyRounds = 4;  // reinsertions of each resting leaf when the tree is tidied
+  static constexpr int kTidyStep = 64;   // at least this many reinsertions a step while tidying
+  int tidiedLeaves_ = 0;                 // leaves of the resting tree when it was last tidied
+  int tidyPassesLeft_ = 0;
 };
 
 }  // namespace engine

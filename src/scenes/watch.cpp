@@ -33,6 +33,10 @@ Watch BuildWatch(engine::Scene& scene, const AvatarRig& rig, const WatchDef& def
   watch.watchCanvasAnimator = &canvas.Add<engine::Animator>();
   watch.maxAngleDeviation = def.maxAngleDeviation;
   w.watch = &watch;
+  if (def.noticeClip != nullptr) {
+    w.audio = &root.Add<engine::AudioSource>();
+    w.audio->clip = def.noticeClip;
+  }
   return w;
 }
 

@@ -5,32 +5,6 @@
 
 namespace story {
 
-const std::array<std::string_view, kGameStateCount> kGameStateNames = {
-    "introduction",
-    "getComponents",
-    "placeSolar1",
-    "placeSolar2",
-    "activateDaytimeCycleOption",
-    "calculation1_1",
-    "calculation1_2",
-    "activateWechselrichter",
-    "placeWechselrichter",
-    "wechselrichterPlaced",
-    "testedWithWechselrichter",
-    "activateSpeicher",
-    "activateSpeicher2",
-    "calculation2_1",
-    "calculation2_2",
-    "testWithSpeicher",
-    "testWithSpeicherSuccess",
-    "activateWallbox1",
-    "activateWallbox2",
-    "calculation3_1",
-    "calculation3_2",
-    "testWithWallbox",
-    "end",
-};
-
 std::string_view GameStateName(GameStates state) {
   const int value = static_cast<int>(state);
   if (value < 0 || value >= kGameStateCount) return {};

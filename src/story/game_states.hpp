@@ -33,10 +33,34 @@ enum class GameStates {
   end = 22,
 };
 
-inline constexpr int kGameStateCount = 23;
+// The names, by value. A new state goes at the end of both lists.
+inline constexpr auto kGameStateNames = std::to_array<std::string_view>({
+    "introduction",
+    "getComponents",
+    "placeSolar1",
+    "placeSolar2",
+    "activateDaytimeCycleOption",
+    "calculation1_1",
+    "calculation1_2",
+    "activateWechselrichter",
+    "placeWechselrichter",
+    "wechselrichterPlaced",
+    "testedWithWechselrichter",
+    "activateSpeicher",
+    "activateSpeicher2",
+    "calculation2_1",
+    "calculation2_2",
+    "testWithSpeicher",
+    "testWithSpeicherSuccess",
+    "activateWallbox1",
+    "activateWallbox2",
+    "calculation3_1",
+    "calculation3_2",
+    "testWithWallbox",
+    "end",
+});
 
-// The names, by value.
-extern const std::array<std::string_view, kGameStateCount> kGameStateNames;
+inline constexpr int kGameStateCount = static_cast<int>(kGameStateNames.size());
 
 // The name of a state value; empty for a value that is no state.
 std::string_view GameStateName(GameStates state);

@@ -16,6 +16,7 @@
 #include "story/avatar_placement.hpp"
 #include "story/game_states.hpp"
 #include "story/story_canvas_element.hpp"
+#include "story/story_names.hpp"
 
 namespace energy {
 class DaytimeCycle;
@@ -41,14 +42,14 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
  public:
   // --- the state table: one row of steps per state, run in order by EnterState
   enum class Action {
-    Queue,         // append line `index` to the narration queue
+    Queue,         // append line `index` (a StoryLine) to the narration queue
     Narrate,       // start a narration run
     Task,          // objectiveText = text
     Font,          // objectiveText's font size = index
-    PageOn,        // activate watch page `index`
+    PageOn,        // activate watch page `index` (a WatchPage)
     PageOff,       // deactivate watch page `index`
     Label,         // label = "AUFGABE:"
-    SpawnerOn,     // activate component spawner `index`
+    SpawnerOn,     // activate component spawner `index` (a StorySpawner)
     DayButtonOn,   // the day cycle's start button interactable
     DayButtonOff,  // and not
     Notify,        // the watch notice
@@ -68,7 +69,8 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
     GameStates state = GameStates::introduction;
     std::vector<Step> steps;
   };
-  // The rows in state order; a state without steps has an empty row.
+  // The rows in state order; a state without steps has an empty row. Lines, pages and spawners are named
+  // in story_names.hpp.
   static const std::vector<StateRow>& StateTable();
   // "queue 0", "task \"...\"", "page 7 on", "solar quota 9 (restart at 5)", "call ShowChargeDisplays" ...
   static std::string Describe(const Step& step);
@@ -117,11 +119,11 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
   engine::Handle<engine::SceneObject> loadingCable;
   engine::Handle<engine::SceneObject> chargeIndexPercent;
   engine::Handle<engine::SceneObject> chargeIndexkWh;
-  float timeBeforeLines = 0.0f;   // seconds before the first line of a narration run
-  float timeBetweenLines = 0.0f;  // seconds between two lines
-  std::vector<StoryCanvasElement> avatarLines;
-  std::vector<engine::Handle<engine::SceneObject>> watchUI;
-  std::vector<engine::Handle<engine::SceneObject>> componentSpawners;
+  float timeBeforeLines = 0.0f;                 // seconds before the first line of a narration run
+  float timeBetweenLines = 0.0f;                // seconds between two lines
+  std::vector<StoryCanvasElement> avatarLines;  // by StoryLine
+  std::vector<engine::Handle<engine::SceneObject>> watchUI;            // by WatchPage
+  std::vector<engine::Handle<engine::SceneObject>> componentSpawners;  // by StorySpawner
   engine::Handle<engine::SceneObject> taviSphere;  // replaced at start by the chosen figure's sphere
 
   // --- run-time values, public for the scene's tests to read
@@ -190,7 +192,7 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
   void RunStep(const Step& step);
   void ChooseGuide();
   void RequestCameraFade(float fadeOutTime, float fadeInTime);
-  void QueueLine(int index);
+  void QueueLine(size_t index);
   void StartNarration();
   void SetPage(int index, bool active);
   void SetObjectActive(const engine::Handle<engine::SceneObject>& object, bool active, const char* field);
@@ -200,7 +202,7 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
   void SetTask(const char* text);
   void SetFont(int size);
   void SetDayButton(bool interactable);
-  void SwitchOnSpawner(int index);
+  void SwitchOnSpawner(size_t index);
   void SetSolarQuota(int quota, int restartAt);
   void MakeFirstSolarGrabbable();
   void MakeFirstInverterGrabbable();

@@ -119,17 +119,17 @@ void StoryController::ObjectiveFailed() {
   // Each test by itself: every one that holds narrates its line in a run of its own.
   const energy::EnergyManagement* em = _energyManagement.Get();
   if (LineController::speicherPlaced && !speicherObjectiveReached) {
-    QueueLine(23);
+    QueueLine(Index(StoryLine::BatteryObjectiveMissed));
     StartNarration();
   }
   if (LineController::loadingPolePlaced && speicherObjectiveReached && !wallboxObjectiveReached) {
-    QueueLine(24);
+    QueueLine(Index(StoryLine::CarObjectiveMissed));
     StartNarration();
   }
   if (em == nullptr) {
     ReportMissing("_energyManagement");
   } else if (em->placedModules == 0.0f) {
-    QueueLine(25);
+    QueueLine(Index(StoryLine::NoSolarPanelPlaced));
     StartNarration();
   }
 }

@@ -1,5 +1,9 @@
 #include <fmt/format.h>
 
+#include <cassert>
+#include <initializer_list>
+#include <optional>
+
 #include "energy/daytime_cycle.hpp"
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
@@ -19,89 +23,133 @@ namespace {
 using A = StoryController::Action;
 using Step = StoryController::Step;
 using S = GameStates;
+using P = WatchPage;
+using L = StoryLine;
 
-constexpr Step Queue(int line) { return {.action = A::Queue, .index = line}; }
+constexpr Step Queue(StoryLine line) { return {.action = A::Queue, .index = static_cast<int>(Index(line))}; }
 constexpr Step Narrate() { return {.action = A::Narrate}; }
 constexpr Step Task(const char* text) { return {.action = A::Task, .text = text}; }
 constexpr Step Font(int size) { return {.action = A::Font, .index = size}; }
-constexpr Step PageOn(int page) { return {.action = A::PageOn, .index = page}; }
-constexpr Step PageOff(int page) { return {.action = A::PageOff, .index = page}; }
+constexpr Step PageOn(WatchPage page) {
+  return {.action = A::PageOn, .index = static_cast<int>(Index(page))};
+}
+constexpr Step PageOff(WatchPage page) {
+  return {.action = A::PageOff, .index = static_cast<int>(Index(page))};
+}
 constexpr Step Label() { return {.action = A::Label}; }
-constexpr Step SpawnerOn(int entry) { return {.action = A::SpawnerOn, .index = entry}; }
+constexpr Step SpawnerOn(StorySpawner spawner) {
+  return {.action = A::SpawnerOn, .index = static_cast<int>(Index(spawner))};
+}
 constexpr Step DayButton(bool on) { return {.action = on ? A::DayButtonOn : A::DayButtonOff}; }
 constexpr Step Notify() { return {.action = A::Notify}; }
 constexpr Step SolarQuota(int quota, int restartAt = -1) {
   return {.action = A::SolarQuota, .index = quota, .restartAt = restartAt};
 }
-constexpr Step PageButton(int page, int child) {
-  return {.action = A::PageButton, .index = page, .child = child};
+constexpr Step PageButton(WatchPage page, size_t child) {
+  return {.action = A::PageButton, .index = static_cast<int>(Index(page)), .child = static_cast<int>(child)};
 }
 constexpr Step Call(const char* name, void (StoryController::*op)()) {
   return {.action = A::Call, .text = name, .call = op};
 }
 #define STORY_CALL(op) Call(#op, &StoryController::op)
 
+// How ShowTaskPage brings the task page to the front.
+struct TaskPageDef {
+  bool menu = false;                   // the menu page shown beside it (else hidden)
+  bool heading = true;                 // the heading set to kTaskLabel
+  std::optional<WatchPage> alsoOff{};  // a page hidden before the info and hint pages
+};
+
+// The task page to the front, in five steps: the menu page on with the heading, then the task page; or the
+// menu page off, the task page, then the heading. Then `alsoOff`, the info page and the hint page hidden.
+std::vector<Step> ShowTaskPage(const TaskPageDef& def = {}) {
+  std::vector<Step> steps;
+  if (def.menu) {
+    steps.push_back(PageOn(P::Menu));
+    if (def.heading) steps.push_back(Label());
+    steps.push_back(PageOn(P::Task));
+  } else {
+    steps.push_back(PageOff(P::Menu));
+    steps.push_back(PageOn(P::Task));
+    if (def.heading) steps.push_back(Label());
+  }
+  if (def.alsoOff) steps.push_back(PageOff(*def.alsoOff));
+  steps.push_back(PageOff(P::Info));
+  steps.push_back(PageOff(P::Hint));
+  return steps;
+}
+
+// A row is written as steps and groups of steps; a group stands for its steps, in order.
+struct Steps {
+  Steps(const Step& step) : steps{step} {}
+  Steps(std::vector<Step> group) : steps(std::move(group)) {}
+  std::vector<Step> steps;
+};
+StoryController::StateRow Row(GameStates state, std::initializer_list<Steps> parts) {
+  StoryController::StateRow row{.state = state, .steps = {}};
+  for (const Steps& part : parts) row.steps.insert(row.steps.end(), part.steps.begin(), part.steps.end());
+  return row;
+}
+
 }  // namespace
 
 const std::vector<StoryController::StateRow>& StoryController::StateTable() {
   static const std::vector<StateRow> table = {
-      {S::introduction,
-       {Queue(0), Queue(1), Narrate(), STORY_CALL(SetTimeBeforeLines), Font(38),
-        Task("--- Herzlich Willkommen :) ---")}},
-      {S::getComponents,
-       {PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11), PageOff(4), PageOn(1),
-        Task("Klicke auf den Grünen Pfeil, \num die Geräte erscheinen zu lassen."), Notify()}},
-      {S::placeSolar1,
-       {Queue(2), Queue(3), Queue(4), Narrate(), PageOn(0), Label(), PageOff(1), PageOff(5),
-        Task("Platziere alle Solarplatten auf dem Hausdach."), SolarQuota(5), SpawnerOn(1), PageButton(0, 2),
-        PageButton(5, 3)}},
-      {S::placeSolar2, {STORY_CALL(MakeFirstSolarGrabbable)}},
-      {S::activateDaytimeCycleOption,
-       {Queue(5), Narrate(), Task("Aktiviere den Tagesdurchlauf \nüber den gelben Knopf auf dem Holo-Tisch."),
-        DayButton(true), STORY_CALL(ShowEnergyDisplays), STORY_CALL(ShowClock)}},
-      {S::calculation1_1, {Queue(6), Queue(7), Narrate(), DayButton(false), Task(" ----- ")}},
-      {S::calculation1_2,
-       {Notify(), Font(28), Task(kQuestions[0]), PageOff(0), PageOn(7), Label(), PageOff(4), PageOff(5),
-        PageOff(11), PageOn(2)}},
-      {S::activateWechselrichter,
-       {Queue(8), Queue(9), Narrate(), Font(38),
-        Task("Platziere den Wechselrichter im Hauswirtschaftsraum und aktiviere die "
-             "Tagesdurchlauf-Simulation."),
-        PageOn(0), Label(), PageOn(7), PageOff(8), PageOff(5), PageOff(11), SpawnerOn(0)}},
-      {S::placeWechselrichter, {STORY_CALL(StartPulsating), STORY_CALL(MakeFirstInverterGrabbable)}},
-      {S::wechselrichterPlaced, {DayButton(true)}},
-      {S::testedWithWechselrichter,
-       {Queue(10), Queue(11), Queue(12), Narrate(), Task(" ----- "), DayButton(false)}},
-      {S::activateSpeicher, {Task("Schließe den Speicher neben dem \n Wechselrichter an.")}},
-      {S::activateSpeicher2, {SpawnerOn(2)}},
-      {S::calculation2_1,
-       {Queue(13), Queue(14), Narrate(), DayButton(false), STORY_CALL(StartBatteryOpening), Task(" ----- ")}},
-      {S::calculation2_2,
-       {Notify(), Font(28), Task(kQuestions[1]), PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11),
-        PageOn(3)}},
-      {S::testWithSpeicher,
-       {Queue(15), Narrate(), DayButton(true), STORY_CALL(MarkSecondCalculationCompleted), PageOn(0), Label(),
-        PageOn(7), PageOff(5), PageOff(11), PageOff(9), SolarQuota(9, 5), Font(38),
-        Task("Sorge dafür, dass die Batterie \nam Ende des Tages voll ist und wir \nden überschüssigen Strom "
-             "wieder \nins Stromnetz geben können.")}},
-      {S::testWithSpeicherSuccess, {}},
-      {S::activateWallbox1,
-       {Queue(16), Queue(17), Queue(18), Narrate(),
-        Task("Platziere die Ladesäule und das \nLadekabel am Parkplatz."), DayButton(false)}},
-      {S::activateWallbox2, {SpawnerOn(3), STORY_CALL(ResetEnergySimulation)}},
-      {S::calculation3_1, {Queue(19), Queue(20), Narrate(), Task(" ----- ")}},
-      {S::calculation3_2,
-       {Notify(), Font(27), Task(kQuestions[2]), PageOff(0), PageOn(7), Label(), PageOff(5), PageOff(11),
-        PageOn(4)}},
-      {S::testWithWallbox,
-       {Queue(21), Narrate(), DayButton(true), Font(38),
-        Task("Sorge dafür, dass das E-Auto mit der \nbenötigten Energiemenge von 10 kWh geladen wird!"),
-        STORY_CALL(MarkThirdCalculationCompleted), STORY_CALL(MarkLoadingInfrastructureInstalled), PageOn(0),
-        Label(), PageOn(7), PageOff(5), PageOff(11), PageOff(10), SolarQuota(13, 9)}},
-      {S::end,
-       {Queue(22), Narrate(), Task(" --- Simulation abgeschlossen --- "), DayButton(false),
-        STORY_CALL(StartEnding), STORY_CALL(ReleaseHeldObjects), PageOff(0), PageOn(7), PageOff(5),
-        PageOff(11), PageOn(6)}},
+      Row(S::introduction,
+          {Queue(L::Welcome), Queue(L::WatchShowsTasks), Narrate(), STORY_CALL(SetTimeBeforeLines), Font(38),
+           Task("--- Herzlich Willkommen :) ---")}),
+      Row(S::getComponents,
+          {ShowTaskPage(), PageOff(P::Question3), PageOn(P::Start),
+           Task("Klicke auf den Grünen Pfeil, \num die Geräte erscheinen zu lassen."), Notify()}),
+      Row(S::placeSolar1, {Queue(L::SolarPanelsHere), Queue(L::PanelsOnTheRoof), Queue(L::FirstPanelReady),
+                           Narrate(), PageOn(P::Menu), Label(), PageOff(P::Start), PageOff(P::Info),
+                           Task("Platziere alle Solarplatten auf dem Hausdach."), SolarQuota(5),
+                           SpawnerOn(StorySpawner::SolarPanels), PageButton(P::Menu, kInfoButtonChild),
+                           PageButton(P::Info, kBackButtonChild)}),
+      Row(S::placeSolar2, {STORY_CALL(MakeFirstSolarGrabbable)}),
+      Row(S::activateDaytimeCycleOption,
+          {Queue(L::RunADay), Narrate(),
+           Task("Aktiviere den Tagesdurchlauf \nüber den gelben Knopf auf dem Holo-Tisch."), DayButton(true),
+           STORY_CALL(ShowEnergyDisplays), STORY_CALL(ShowClock)}),
+      Row(S::calculation1_1, {Queue(L::WatchTheProduction), Queue(L::FirstQuestion), Narrate(),
+                              DayButton(false), Task(" ----- ")}),
+      Row(S::calculation1_2, {Notify(), Font(28), Task(kQuestions[0]),
+                              ShowTaskPage({.alsoOff = P::Question3}), PageOn(P::Question1)}),
+      Row(S::activateWechselrichter,
+          {Queue(L::DirectCurrent), Queue(L::BringTheInverter), Narrate(), Font(38),
+           Task("Platziere den Wechselrichter im Hauswirtschaftsraum und aktiviere die "
+                "Tagesdurchlauf-Simulation."),
+           ShowTaskPage({.menu = true, .alsoOff = P::Continue1}), SpawnerOn(StorySpawner::Inverter)}),
+      Row(S::placeWechselrichter, {STORY_CALL(StartPulsating), STORY_CALL(MakeFirstInverterGrabbable)}),
+      Row(S::wechselrichterPlaced, {DayButton(true)}),
+      Row(S::testedWithWechselrichter,
+          {Queue(L::SolarPowerInTheHouse), Queue(L::NoSunAtNight), Queue(L::BatteryStoreKeepsPower),
+           Narrate(), Task(" ----- "), DayButton(false)}),
+      Row(S::activateSpeicher, {Task("Schließe den Speicher neben dem \n Wechselrichter an.")}),
+      Row(S::activateSpeicher2, {SpawnerOn(StorySpawner::BatteryStore)}),
+      Row(S::calculation2_1, {Queue(L::BatteryStoreConnected), Queue(L::SecondQuestion), Narrate(),
+                              DayButton(false), STORY_CALL(StartBatteryOpening), Task(" ----- ")}),
+      Row(S::calculation2_2, {Notify(), Font(28), Task(kQuestions[1]), ShowTaskPage(), PageOn(P::Question2)}),
+      Row(S::testWithSpeicher, {Queue(L::FillTheBatteryStore), Narrate(), DayButton(true),
+                                STORY_CALL(MarkSecondCalculationCompleted), ShowTaskPage({.menu = true}),
+                                PageOff(P::Continue2), SolarQuota(9, 5), Font(38),
+                                Task("Sorge dafür, dass die Batterie \nam Ende des Tages voll ist und wir "
+                                     "\nden überschüssigen Strom wieder \nins Stromnetz geben können.")}),
+      Row(S::testWithSpeicherSuccess, {}),
+      Row(S::activateWallbox1,
+          {Queue(L::BatteryStoreFull), Queue(L::ChargeTheCar), Queue(L::PlaceTheChargingStation), Narrate(),
+           Task("Platziere die Ladesäule und das \nLadekabel am Parkplatz."), DayButton(false)}),
+      Row(S::activateWallbox2, {SpawnerOn(StorySpawner::ChargingStation), STORY_CALL(ResetEnergySimulation)}),
+      Row(S::calculation3_1, {Queue(L::CarOnTheCable), Queue(L::ThirdQuestion), Narrate(), Task(" ----- ")}),
+      Row(S::calculation3_2, {Notify(), Font(27), Task(kQuestions[2]), ShowTaskPage(), PageOn(P::Question3)}),
+      Row(S::testWithWallbox,
+          {Queue(L::ChargeWithSunPower), Narrate(), DayButton(true), Font(38),
+           Task("Sorge dafür, dass das E-Auto mit der \nbenötigten Energiemenge von 10 kWh geladen wird!"),
+           STORY_CALL(MarkThirdCalculationCompleted), STORY_CALL(MarkLoadingInfrastructureInstalled),
+           ShowTaskPage({.menu = true}), PageOff(P::Continue3), SolarQuota(13, 9)}),
+      Row(S::end, {Queue(L::Farewell), Narrate(), Task(" --- Simulation abgeschlossen --- "),
+                   DayButton(false), STORY_CALL(StartEnding), STORY_CALL(ReleaseHeldObjects),
+                   ShowTaskPage({.heading = false}), PageOn(P::End)}),
   };
   return table;
 }
@@ -153,9 +201,11 @@ void StoryController::OnStart() {
   ChooseGuide();
   StartRoutine(FixAvatarPosition());
   RequestCameraFade(0.0f, 1.0f);
-  engine::SceneObject* solar = componentSpawners.size() > 1 ? componentSpawners[1].Get() : nullptr;
+  constexpr size_t kSolar = Index(StorySpawner::SolarPanels);
+  engine::SceneObject* solar = componentSpawners.size() > kSolar ? componentSpawners[kSolar].Get() : nullptr;
   spawnerComponentSolar = solar != nullptr ? solar->Get<interaction::ComponentSpawnerLimited>() : nullptr;
-  if (spawnerComponentSolar.Missing()) ReportMissing("componentSpawners[1] (solar spawner)");
+  if (spawnerComponentSolar.Missing())
+    ReportMissing(fmt::format("componentSpawners[{}] (solar spawner)", kSolar));
   SwitchStates("introduction");
 }
 
@@ -166,7 +216,7 @@ void StoryController::ChooseGuide() {
   if (figure != nullptr) {
     if (engine::SceneObject* f = figure->Get()) {
       f->SetActive(true);
-      taviSphere = f->child(3);
+      taviSphere = f->child(kGuideSphereChild);
     } else {
       ReportMissing(figure == &avatarM ? "avatarM" : "avatarW");
     }
@@ -234,7 +284,7 @@ void StoryController::InverterPlaced() {
   solarPanelsConnected = true;
 }
 void StoryController::BatteryStorePlaced() { SwitchStates("calculation2_1"); }
-void StoryController::ChargingStationPlaced() { SwitchOnSpawner(4); }
+void StoryController::ChargingStationPlaced() { SwitchOnSpawner(Index(StorySpawner::ChargingCable)); }
 void StoryController::ChargingCablePlaced() { SwitchStates("calculation3_1"); }
 
 // --- requests
@@ -255,14 +305,16 @@ void StoryController::ParseStateName(const std::string& stateName) { EnterState(
 void StoryController::EnterState(GameStates state) {
   const int value = static_cast<int>(state);
   if (value < 0 || value >= kGameStateCount) return;
+  const std::vector<StateRow>& table = StateTable();
+  assert(table.size() == static_cast<size_t>(kGameStateCount) && "every state needs its row in StateTable");
   log().Info(fmt::format("STATE: {}", GameStateName(state)));
-  for (const Step& step : StateTable()[static_cast<size_t>(value)].steps) RunStep(step);
+  for (const Step& step : table[static_cast<size_t>(value)].steps) RunStep(step);
 }
 
 void StoryController::RunStep(const Step& step) {
   switch (step.action) {
     case A::Queue:
-      QueueLine(step.index);
+      QueueLine(static_cast<size_t>(step.index));
       return;
     case A::Narrate:
       StartNarration();
@@ -286,7 +338,7 @@ void StoryController::RunStep(const Step& step) {
         ReportMissing("label");
       return;
     case A::SpawnerOn:
-      SwitchOnSpawner(step.index);
+      SwitchOnSpawner(static_cast<size_t>(step.index));
       return;
     case A::DayButtonOn:
       SetDayButton(true);
@@ -319,13 +371,12 @@ void StoryController::RunStep(const Step& step) {
 
 // --- steps
 
-void StoryController::QueueLine(int index) {
-  const auto i = static_cast<size_t>(index);
-  if (i >= avatarLines.size()) {
+void StoryController::QueueLine(size_t index) {
+  if (index >= avatarLines.size()) {
     ReportMissing(fmt::format("avatarLines[{}]", index));
     return;
   }
-  linesToDisplay.push_back(avatarLines[i]);
+  linesToDisplay.push_back(avatarLines[index]);
 }
 
 // One run at a time: a narration started while a run is active only appends its lines, which that run
@@ -382,13 +433,12 @@ void StoryController::SetDayButton(bool interactable) {
     ReportMissing("_daytimeCycle.startCycle");
 }
 
-void StoryController::SwitchOnSpawner(int index) {
-  const auto i = static_cast<size_t>(index);
-  if (i >= componentSpawners.size() || componentSpawners[i].Missing()) {
+void StoryController::SwitchOnSpawner(size_t index) {
+  if (index >= componentSpawners.size() || componentSpawners[index].Missing()) {
     ReportMissing(fmt::format("componentSpawners[{}]", index));
     return;
   }
-  componentSpawners[i]->SetActive(true);
+  componentSpawners[index]->SetActive(true);
 }
 
 void StoryController::SetSolarQuota(int quota, int restartAt) {
@@ -416,13 +466,16 @@ void StoryController::MakeFirstSolarGrabbable() {
 }
 
 void StoryController::MakeFirstInverterGrabbable() {
-  engine::SceneObject* o = componentSpawners.empty() ? nullptr : componentSpawners[0].Get();
+  constexpr size_t kInverter = Index(StorySpawner::Inverter);
+  engine::SceneObject* o =
+      componentSpawners.size() > kInverter ? componentSpawners[kInverter].Get() : nullptr;
   interaction::ComponentSpawner* inverter = o != nullptr ? o->Get<interaction::ComponentSpawner>() : nullptr;
+  const std::string entry = fmt::format("componentSpawners[{}]", kInverter);
   if (inverter == nullptr) {
-    ReportMissing("componentSpawners[0] (inverter spawner)");
+    ReportMissing(entry + " (inverter spawner)");
     return;
   }
-  MakeFirstGrabbable(inverter->spawnedObjects, "componentSpawners[0]");
+  MakeFirstGrabbable(inverter->spawnedObjects, entry.c_str());
   // As for the panels: entered before the first copy exists, that copy comes grabbable.
   inverter->firstSpawnedNotGrabbable = false;
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,44 @@ TEST_F(Rope, ARopeSettlesHangingDownAndFollowsItsRootWhenItMoves) {
     EXPECT_NEAR(p.x, 1.0f, 0.02f) << bones[i];
     EXPECT_NEAR(p.y, 2.5f - 0.2f * static_cast<float>(i + 1), 0.02f) << bones[i];
     EXPECT_NEAR(p.z, -0.5f, 0.02f) << bones[i];
+  }
+}
+
+// The farthest `bone` gets from where it is now, over `seconds` of play at 72 frames per second.
+float Wander(engine::Engine& e, const SceneObject& bone, double seconds) {
+  const glm::vec3 from = bone.position();
+  float farthest = 0.0f;
+  for (const double end = e.time() + seconds; e.time() < end;) {
+    e.Step(13889);
+    farthest = std::max(farthest, glm::distance(bone.position(), from));
+  }
+  return farthest;
+}
+
+TEST_F(Rope, ARopeHangingAnywhereComesToRestAndFollowsItsRootMovedByAMillimetre) {
+  // Far from the origin a float's step is about a micrometre; each node of a chain swings more than the
+  // one it hangs from, so that rounding kept the end of eight nodes moving by centimetres.
+  for (const glm::vec3 at :
+       {glm::vec3(11.1f, 0.8f, 5.0f), glm::vec3(-20.3f, 0.9f, 13.1f), glm::vec3(0.1f, 0.8f, 0.05f)}) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<float>{at.x, at.y, at.z}));
+    engine::ProcessWide::ResetForTests();
+    engine::Engine e;
+    e.RegisterScene(0, [&](engine::Scene& scene) {
+      SceneObject& root = scene.CreateObject("Root");
+      root.SetLocalPosition(at);
+      Chain(scene, root, 8, {0, -0.08f, 0});
+      root.Add<RopeRoot>().ColliderRadius = 0.02f;
+    });
+    e.LoadSceneNow(0);
+    const SceneObject& end = *e.scene().Find("b8");
+    e.Run(60.0, 13889);
+    EXPECT_EQ(Wander(e, end, 10.0), 0.0f);
+    EXPECT_NEAR(end.position().x, at.x, 1e-4f);
+    EXPECT_NEAR(end.position().z, at.z, 1e-4f);
+
+    e.scene().Find("Root")->SetLocalPosition(at + glm::vec3(0.001f, 0, 0));
+    e.Run(10.0, 13889);
+    EXPECT_NEAR(end.position().x, at.x + 0.001f, 1e-4f);
   }
 }
 

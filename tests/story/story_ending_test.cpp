@@ -60,7 +60,7 @@ TEST_F(StoryEndingTest, TheViewFadesAndTheTutorialLoadsLaterWithTheBoysVoice) {
 
 TEST_F(StoryEndingTest, TheCarFadesItsCableDrivesOffAndItsWheelsSpinUpAndDown) {
   const double t = EnterEnd();
-  engine::Renderer& cable = *s.flow.carCable->Get<engine::MeshRenderer>();
+  engine::Renderer& cable = *s.car.pluggedCable->Get<engine::MeshRenderer>();
   engine::Animator& car = *s.car.root->Get<engine::Animator>();
   EXPECT_TRUE(engine.log().Contains("ERFASSTE MATERIALIEN: 1"));
   EXPECT_EQ(car.TriggerCount("Drive"), 0);
@@ -71,16 +71,16 @@ TEST_F(StoryEndingTest, TheCarFadesItsCableDrivesOffAndItsWheelsSpinUpAndDown) {
   EXPECT_GT(alpha, 0.0f);  // no final pass: the last pass before 0.3 s left it
   EXPECT_LT(alpha, 0.01f);
   EXPECT_EQ(engine.scene().FindMaterial("CarCable")->color().w, 1.0f);  // the cable's own copy faded
-  for (const auto& w : s.flow.wheels) {
+  for (const auto& w : s.car.wheels) {
     EXPECT_TRUE(w->active);
     EXPECT_EQ(w->rotationSpeed, 0.0f);  // the spin-up's first pass
   }
   Seconds(0.25);
-  EXPECT_NEAR(s.flow.wheels[0]->rotationSpeed, 75.0f, 4.0f);
+  EXPECT_NEAR(s.car.wheels[0]->rotationSpeed, 75.0f, 4.0f);
   Seconds(0.3);
-  for (const auto& w : s.flow.wheels) EXPECT_EQ(w->rotationSpeed, 150.0f);
+  for (const auto& w : s.car.wheels) EXPECT_EQ(w->rotationSpeed, 150.0f);
   Seconds(2.5);
-  for (const auto& w : s.flow.wheels) {
+  for (const auto& w : s.car.wheels) {
     EXPECT_EQ(w->rotationSpeed, 0.0f);
     EXPECT_TRUE(w->active);
   }
@@ -113,9 +113,9 @@ TEST_F(StoryEndingTest, EndLetsGoOfHeldObjectsDisablesBothGrabbersAndShowsTheEnd
   EXPECT_TRUE(GrabbableObjectCounter::grabbedObjects.empty());
   EXPECT_FALSE(GrabbableObjectCounter::grabbingRight);
   for (const auto& g : s.rig.grabbers) EXPECT_FALSE(g->enabled());
-  EXPECT_TRUE(PageShown(scenes::story::kEndPage));
-  EXPECT_TRUE(PageShown(scenes::story::kTaskPage));
-  EXPECT_FALSE(PageShown(scenes::story::kMenuPage));
+  EXPECT_TRUE(PageShown(story::WatchPage::End));
+  EXPECT_TRUE(PageShown(story::WatchPage::Task));
+  EXPECT_FALSE(PageShown(story::WatchPage::Menu));
   EXPECT_FALSE(s.day.start.button->interactable);
 }
 

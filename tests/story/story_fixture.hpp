@@ -41,7 +41,7 @@ class StoryTest : public scenes_test::SceneTest {
   // starts and enters introduction.
   void Load(std::vector<scenes::story::StoryLineDef> lines = TestLines()) {
     lines_ = std::move(lines);
-    def.lines = lines_;
+    def.narration.lines = lines_;
     engine.RegisterScene(0, [this](engine::Scene& scene) {
       ++startSceneLoads;
       scene.CreateObject("Tutorial");
@@ -76,8 +76,8 @@ class StoryTest : public scenes_test::SceneTest {
   // The watch canvas shown, so that its pages' UI buttons can be pressed.
   void ShowWatchCanvas() { s.watch.canvas->SetActive(true); }
 
-  story::StoryController& story() { return *s.flow.story; }
-  engine::SceneObject& Line(size_t i) { return *s.flow.lines.at(i); }
+  story::StoryController& story() { return *s.narration.story; }
+  engine::SceneObject& Line(size_t i) { return *s.narration.lines.at(i); }
   int Triggers(const engine::SceneObject& o, const std::string& trigger) {
     return o.Get<engine::Animator>()->TriggerCount(trigger);
   }
@@ -85,8 +85,9 @@ class StoryTest : public scenes_test::SceneTest {
     return story().subtitleBackground->TriggerCount(trigger);
   }
   const std::string& Task() { return story().objectiveText->text; }
-  bool PageShown(size_t i) { return s.flow.pages.at(i)->activeSelf(); }
-  scenes::story::StoryFlowDef def;
+  bool PageShown(size_t i) { return s.pages.objects.at(i)->activeSelf(); }
+  bool PageShown(story::WatchPage page) { return PageShown(story::Index(page)); }
+  scenes::story::StorySceneDef def;
   scenes::story::StoryScene s;
   int startSceneLoads = 0;
   double startTime = 0.0;

@@ -15,8 +15,8 @@ constexpr double kEps = 1e-6;
 
 // The introduction's run: line 0 (introduction), then line 1, which enters getComponents before it shows.
 TEST_F(StoryTest, ALineIsShownTalkedHiddenAndTheNextLineEntersItsStateBeforeItShows) {
-  def.timeBeforeLines = 0.5f;
-  def.timeBetweenLines = 0.4f;
+  def.narration.timeBeforeLines = 0.5f;
+  def.narration.timeBetweenLines = 0.4f;
   Load();
   const double t0 = startTime;  // the run began in the start callback of this frame
   const double shown = Until([this] { return Line(0).activeSelf(); });
@@ -153,11 +153,11 @@ class NarrationRecord : public StoryTest {
  protected:
   Shown Record() {
     Shown out;
-    std::vector<bool> was(s.flow.lines.size(), false);
+    std::vector<bool> was(s.narration.lines.size(), false);
     Until(
         [&] {
           size_t now = 0;
-          for (size_t i = 0; i < s.flow.lines.size(); ++i) {
+          for (size_t i = 0; i < s.narration.lines.size(); ++i) {
             const bool active = Line(i).activeSelf();
             if (active && !was[i]) out.order.push_back(i);
             was[i] = active;
@@ -171,7 +171,7 @@ class NarrationRecord : public StoryTest {
   }
   size_t SubtitlesShown() {
     size_t n = 0;
-    for (size_t i = 0; i < s.flow.lines.size(); ++i) n += Line(i).activeSelf() ? 1 : 0;
+    for (size_t i = 0; i < s.narration.lines.size(); ++i) n += Line(i).activeSelf() ? 1 : 0;
     return n;
   }
 };
@@ -204,7 +204,7 @@ TEST_F(NarrationRecord, ARequestDuringARunThatTookOnMoreLinesStopsItAndTheNextSt
   Until([this] { return Line(0).activeSelf(); });
   story().ObjectiveFailed();
   Seconds(0.5);
-  engine::UIButton& arrow = *s.flow.startArrow;
+  engine::UIButton& arrow = *s.pages.startArrow;
   story().ButtonActivationCooldown(&arrow);
   story().SwitchStates("activateDaytimeCycleOption");
   const Shown shown = Record();

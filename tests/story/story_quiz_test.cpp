@@ -58,15 +58,15 @@ TEST_F(StoryTest, AnAnswerButtonShowsTheFeedbackAndTheArrowThatGoesOn) {
   NarrationDone();
   story().SwitchStates("calculation1_2");
   ShowWatchCanvas();
-  ASSERT_TRUE(PageShown(scenes::story::kQuestion1Page));
-  s.flow.answers[0]->Press();
+  ASSERT_TRUE(PageShown(story::WatchPage::Question1));
+  s.pages.answers[0]->Press();
   EXPECT_EQ(Task(), StoryController::AnswerText(1));
-  EXPECT_FALSE(PageShown(scenes::story::kQuestion1Page));
-  EXPECT_TRUE(PageShown(scenes::story::kContinue1Page));
+  EXPECT_FALSE(PageShown(story::WatchPage::Question1));
+  EXPECT_TRUE(PageShown(story::WatchPage::Continue1));
   story().EvaluateAnswer(2);  // again, replacing the text
   EXPECT_EQ(Task(), StoryController::AnswerText(2));
-  s.flow.continueArrows[0]->Press();
-  EXPECT_FALSE(PageShown(scenes::story::kContinue1Page));
+  s.pages.continueArrows[0]->Press();
+  EXPECT_FALSE(PageShown(story::WatchPage::Continue1));
   EXPECT_TRUE(s.spawners.objects[0]->activeSelf());  // activateWechselrichter: the inverter spawner
 }
 
@@ -77,17 +77,17 @@ TEST_F(StoryTest, AfterAnAnswerTheBackButtonAsksTheQuestionAgain) {
   for (size_t q = 0; q < 3; ++q) {
     SCOPED_TRACE(q);
     story().SwitchStates(std::string("calculation") + std::to_string(q + 1) + "_2");
-    const size_t question = scenes::story::kQuestion1Page + q;
-    const size_t next = scenes::story::kContinue1Page + q;
+    const auto question = static_cast<story::WatchPage>(static_cast<size_t>(story::WatchPage::Question1) + q);
+    const auto next = static_cast<story::WatchPage>(static_cast<size_t>(story::WatchPage::Continue1) + q);
     const std::string asked = Task();
     EXPECT_EQ(asked, StoryController::kQuestions[q]);
-    s.flow.answers[q * 3]->Press();  // A: wrong in every question
+    s.pages.answers[q * 3]->Press();  // A: wrong in every question
     EXPECT_EQ(Task(), StoryController::AnswerText(static_cast<int>(q * 3 + 1)));
-    s.flow.backButtons[q]->Press();
+    s.pages.backButtons[q]->Press();
     EXPECT_EQ(Task(), asked);
     EXPECT_TRUE(PageShown(question));
     EXPECT_FALSE(PageShown(next));
-    s.flow.answers[q * 3 + 2]->Press();  // C: right in the second and third
+    s.pages.answers[q * 3 + 2]->Press();  // C: right in the second and third
     EXPECT_EQ(Task(), StoryController::AnswerText(static_cast<int>(q * 3 + 3)));
     EXPECT_TRUE(PageShown(next));
   }
@@ -144,7 +144,7 @@ TEST_F(StoryTest, TheCarObjectiveAtExactlyTenKilowattHoursEndsTheStoryOnce) {
   story().WallboxObjective();
   EXPECT_TRUE(story().wallboxObjectiveReached);
   EXPECT_EQ(Task(), " --- Simulation abgeschlossen --- ");
-  EXPECT_TRUE(PageShown(scenes::story::kEndPage));
+  EXPECT_TRUE(PageShown(story::WatchPage::End));
 }
 
 TEST_F(StoryTest, TheInverterCheckBeforeAnyPanelDoesNothingAndSucceedsLater) {
@@ -208,7 +208,7 @@ TEST_F(StoryTest, TheWatchNoticeShowsTheMarkerSoundsAndClicksTheLeftHand) {
   EXPECT_EQ(click.amplitude, 1.0f);
   EXPECT_EQ(click.duration, 0.05f);
   EXPECT_TRUE(click.mixed);
-  EXPECT_TRUE(s.flow.watchAudio->isPlaying());
+  EXPECT_TRUE(s.watch.audio->isPlaying());
   EXPECT_EQ(engine.audioLog().PlayedClips().back(), "watch_notice");
 }
 
@@ -234,7 +234,7 @@ TEST_F(StoryTest, ARequestDuringTheNarrationStopsTheBatteryOpeningAndLeavesACool
   Load();
   NarrationDone();
   story().SwitchStates("calculation2_1");  // narrates lines 13 and 14
-  engine::UIButton& arrow = *s.flow.startArrow;
+  engine::UIButton& arrow = *s.pages.startArrow;
   story().ButtonActivationCooldown(&arrow);
   EXPECT_FALSE(arrow.interactable);
   Seconds(0.1);
@@ -247,7 +247,7 @@ TEST_F(StoryTest, ARequestDuringTheNarrationStopsTheBatteryOpeningAndLeavesACool
 TEST_F(StoryTest, AButtonCooldownLocksTheButtonFor02s) {
   Load();
   NarrationDone();
-  engine::UIButton& arrow = *s.flow.startArrow;
+  engine::UIButton& arrow = *s.pages.startArrow;
   story().ButtonActivationCooldown(&arrow);
   Seconds(0.19);
   EXPECT_FALSE(arrow.interactable);
@@ -260,13 +260,13 @@ TEST_F(StoryTest, TheRememberedCanvasComesBackAfterTheInfoPage) {
   NarrationDone();
   story().SwitchStates("placeSolar1");  // unlocks the info buttons
   ShowWatchCanvas();
-  ASSERT_TRUE(s.flow.infoButton->interactable);
-  s.flow.infoButton->Press();
-  EXPECT_FALSE(PageShown(scenes::story::kTaskPage));
-  EXPECT_TRUE(PageShown(scenes::story::kInfoPage));
-  s.flow.infoBack->Press();
-  EXPECT_TRUE(PageShown(scenes::story::kTaskPage));
-  EXPECT_FALSE(PageShown(scenes::story::kInfoPage));
+  ASSERT_TRUE(s.pages.infoButton->interactable);
+  s.pages.infoButton->Press();
+  EXPECT_FALSE(PageShown(story::WatchPage::Task));
+  EXPECT_TRUE(PageShown(story::WatchPage::Info));
+  s.pages.infoBack->Press();
+  EXPECT_TRUE(PageShown(story::WatchPage::Task));
+  EXPECT_FALSE(PageShown(story::WatchPage::Info));
 }
 
 }  // namespace

@@ -163,10 +163,10 @@ TEST_F(StoryTest, TheStartEnablesTheWatchFallsBackToTheBoyAndEntersIntroduction)
   Load();
   EXPECT_TRUE(interaction::HoloWatch::enableWatch);
   EXPECT_EQ(story::Tutorial::voiceIndex, 1);
-  EXPECT_TRUE(s.flow.boy->activeSelf());
-  EXPECT_FALSE(s.flow.girl->activeSelf());
-  EXPECT_EQ(story().taviSphere.Get(), s.flow.boy->child(3));
-  EXPECT_EQ(story().storyAudio.Get(), s.flow.boy->child(3)->Get<engine::AudioSource>());
+  EXPECT_TRUE(s.narration.boy->activeSelf());
+  EXPECT_FALSE(s.narration.girl->activeSelf());
+  EXPECT_EQ(story().taviSphere.Get(), s.narration.boy->child(3));
+  EXPECT_EQ(story().storyAudio.Get(), s.narration.boy->child(3)->Get<engine::AudioSource>());
   EXPECT_EQ(story().spawnerComponentSolar.Get(), s.spawners.solar.Get());
   EXPECT_EQ(Task(), "--- Herzlich Willkommen :) ---");
   EXPECT_EQ(story().objectiveText->fontSize, 38.0f);
@@ -180,9 +180,9 @@ TEST_F(StoryTest, TheStartEnablesTheWatchFallsBackToTheBoyAndEntersIntroduction)
 TEST_F(StoryTest, TheGirlsVoiceShowsTheGirlAndHerSphereSpeaks) {
   story::Tutorial::voiceIndex = 2;
   Load();
-  EXPECT_TRUE(s.flow.girl->activeSelf());
-  EXPECT_FALSE(s.flow.boy->activeSelf());
-  EXPECT_EQ(story().storyAudio.Get(), s.flow.girl->child(3)->Get<engine::AudioSource>());
+  EXPECT_TRUE(s.narration.girl->activeSelf());
+  EXPECT_FALSE(s.narration.boy->activeSelf());
+  EXPECT_EQ(story().storyAudio.Get(), s.narration.girl->child(3)->Get<engine::AudioSource>());
   Until([this] { return Line(0).activeSelf(); });
   Seconds(0.31);
   EXPECT_EQ(engine.audioLog().PlayedClips(), std::vector<std::string>{"tavi_girl_0"});
@@ -390,7 +390,7 @@ TEST_F(StoryTest, EnteringTheUnusedSuccessStateChangesNothing) {
   NarrationDone();
   const std::string task = Task();
   story().EnterState(GameStates::testWithSpeicherSuccess);
-  story().EnterState(static_cast<GameStates>(23));
+  story().EnterState(static_cast<GameStates>(story::kGameStateCount));  // the value after the last state
   EXPECT_EQ(Task(), task);
   EXPECT_FALSE(story().showTextSequenceActive);
 }

@@ -45,16 +45,4 @@ engine::ObjectTemplate CableTemplate(const CableDef& def) {
           }};
 }
 
-Car BuildCar(engine::Scene& scene, const glm::vec3& position) {
-  Car car;
-  car.root = &BuildObject(scene, {.name = "Car", .position = position});
-  car.cableAnchor = BuildAnchor(scene,
-                                {.name = "Anchor LoadingCable 0",
-                                 .tag = "LoadingCable",
-                                 .position = {-0.9f, 0.8f, 0.0f},
-                                 .compatibleTags = {"LoadingCable"}},
-                                car.root.Get());
-  return car;
-}
-
 }  // namespace scenes::story

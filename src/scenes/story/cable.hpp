@@ -11,18 +11,15 @@ namespace scenes::story {
 // skinned mesh "CableMesh", child 1 "Center", grab point 0's hand-near marker "HandNear", the rope: root
 // bone "Rope" (with RopeRoot) over a chain "Bone 1".."Bone n", and "StandIn", the cable shown at its
 // spawner (CableVisibility's spawnerObject), hidden once a hand takes it.
+// Scene data: the cable spawner hands out these copies, a rope of eight bones 0.08 apart with nodes of
+// radius 0.02. Each copy brings its own stand-in; a cable let go off the car, ungrabbable from then on, is
+// flown back by its spawner however near it lies, and a fresh copy follows. Rope nodes sag a little below
+// their bones: the joint sets the distance before the step's own gravity moves the node.
 struct CableDef {
   int bones = 8;
   float boneLength = 0.08f;  // world units, each bone below the one before
   float mass = 2.0f;         // the cable's own body before the first grab
 };
 engine::ObjectTemplate CableTemplate(const CableDef& def);
-
-// The car at the parking space with the cable's anchor "Car/Anchor LoadingCable 0".
-struct Car {
-  Handle<SceneObject> root;
-  Handle<vr::PlacementAnchor> cableAnchor;
-};
-Car BuildCar(engine::Scene& scene, const glm::vec3& position = {12.0f, 0.0f, 5.0f});
 
 }  // namespace scenes::story

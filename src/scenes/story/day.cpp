@@ -64,6 +64,7 @@ void BuildButtons(engine::Scene& scene, Day& day, const DayDef& def) {
   day.start = BuildButton(scene, {.name = "StartButton",
                                   .position = def.startButton,
                                   .materials = {"ComponentIdle"},
+                                  .interactable = !def.startLocked,
                                   .animator = true,
                                   .onPressed = {engine::Bind(cycle, &DaytimeCycle::ButtonController)}});
   day.stop = BuildButton(scene, {.name = "StopButton",
@@ -132,6 +133,10 @@ Day BuildDay(engine::Scene& scene, const House& house, const DayDef& def) {
   cycle._energyManagement = house.energy;
   cycle._lineController = house.lines;
   BuildButtons(scene, day, def);
+  if (def.clockHidden) {
+    day.clock->Add<engine::Animator>();
+    day.clock->SetActive(false);
+  }
   return day;
 }
 

@@ -14,12 +14,20 @@ namespace scenes::story {
 // with its luminosity animator; "Clock" with an hour and a minute hand; the digital clock "Time"; the play
 // and pause icons; the start and stop buttons bound as the scene binds them. The house's balance runs on the
 // same timeline.
+// Scene data: the day lasts 240 s (10 s per simulated hour); the timeline switches the day parts at 5:30,
+// 10:30, 14:30 and 19:30 simulated time, and the washer, oven, television and lamps by the tables in
+// day.cpp; the start and stop buttons stand within reach of the avatar's right hand. The story's day starts
+// with its clock hidden and its start button locked.
 struct DayDef {
   double duration = 240.0;  // seconds: 10 s per simulated hour
   engine::TimelinePlayer::EndBehaviour endBehaviour = engine::TimelinePlayer::EndBehaviour::Hold;
   bool cycle = true;              // the day cycle with its clock, sun, icons and buttons
   bool dayPartSignals = false;    // the timeline switches the balance's day parts (DayPartSignals)
   bool householdSignals = false;  // and the devices and lamps (HouseholdSignals)
+  // The story's day: the clock starts hidden with the animator the story fades it in by, and the start
+  // button takes no press until the story allows it.
+  bool clockHidden = false;
+  bool startLocked = false;
   glm::vec3 startButton{-0.1f, 1.5f, 0.6f};
   glm::vec3 stopButton{0.1f, 1.5f, 0.6f};
 };

@@ -48,8 +48,9 @@ Handle<engine::TextLabel> Text(engine::Scene& scene, const std::string& name, Sc
 
 // A display panel, hidden until the balance shows it, with its text.
 Handle<engine::TextLabel> HiddenText(engine::Scene& scene, const std::string& panel, const std::string& text,
-                                     SceneObject& parent) {
+                                     SceneObject& parent, Handle<SceneObject>& panelOut) {
   SceneObject& p = BuildObject(scene, {.name = panel, .parent = &parent, .active = false});
+  panelOut = &p;
   return Text(scene, text, p);
 }
 
@@ -67,10 +68,12 @@ void BuildDisplays(engine::Scene& scene, House& house, const HouseDef& def) {
   em.productionText = Text(scene, "ProductionText", root);
   em.usageText = Text(scene, "UsageText", root);
   em.chargeText = Text(scene, "ChargeText", root);
-  em.carChargeIndexKWH = HiddenText(scene, "CarKWHPanel", "CarKWHText", root);
-  em.carChargeIndexPercent = HiddenText(scene, "CarPercentPanel", "CarPercentText", root);
+  em.carChargeIndexKWH = HiddenText(scene, "CarKWHPanel", "CarKWHText", root, house.carKWHPanel);
+  em.carChargeIndexPercent =
+      HiddenText(scene, "CarPercentPanel", "CarPercentText", root, house.carPercentPanel);
   SceneObject& battery = BuildObject(scene, {.name = "Battery", .parent = &root});
   em.chargeBattery = &battery;
+  house.battery = &battery;
   auto& lid = BuildObject(scene, {.name = "BatteryTop", .parent = &battery}).Add<engine::Animator>();
   lid.SetEnabled(false);
   em.chargeBatteryTop = &lid;
@@ -95,6 +98,16 @@ void BuildDisplays(engine::Scene& scene, House& house, const HouseDef& def) {
   for (const Lamp& lamp : house.lamps) em.lights.push_back({lamp.object, false});
 }
 
+// What the story shows step by step waits hidden, each with the animator the story triggers.
+void BuildReveals(engine::Scene& scene, House& house) {
+  SceneObject& displays =
+      BuildObject(scene, {.name = "EnergyDisplays", .parent = house.root.Get(), .active = false});
+  displays.Add<engine::Animator>();
+  house.energyDisplays = &displays;
+  house.battery->Add<engine::Animator>();
+  house.battery->SetActive(false);
+}
+
 }  // namespace
 
 House BuildHouse(engine::Scene& scene, const HouseDef& def) {
@@ -112,9 +125,13 @@ House BuildHouse(engine::Scene& scene, const HouseDef& def) {
 
   house.roofAnchors =
       BuildAnchors(scene, kRoofAnchors, &BuildObject(scene, {.name = "Roof", .parent = &root}));
-  house.chargingStationAnchor =
-      BuildAnchor(scene, kChargingStationAnchor, &BuildObject(scene, {.name = "Utility", .parent = &root}));
+  house.utility = &BuildObject(scene, {.name = "Utility", .parent = &root});
+  house.chargingStationAnchor = BuildAnchor(scene, kChargingStationAnchor, house.utility.Get());
   if (def.displays) BuildDisplays(scene, house, def);
+  if (def.displays && def.hiddenUntilShown) BuildReveals(scene, house);
+  if (def.pulsator)
+    house.pulsator =
+        &BuildObject(scene, {.name = "Pulsator", .parent = house.utility.Get()}).Add<engine::Animator>();
   return house;
 }
 

@@ -39,6 +39,9 @@ Handle<interaction::ComponentInformation> AddLookAtPanel(SceneObject& component,
 // both information panels, the hologram groups and scenes of the house, and the small display scripts (the
 // walls hidden while a hand reaches into the house, a turntable with its crank, a swinging sign, a hidden
 // duck that quacks once).
+// Scene data: the meter carries both component panels (AddTwoHandedCanvas and AddLookAtPanel serve any
+// component template); the hologram groups are the house's devices and its lamps, with three hologram
+// scenes. In this scene's metre-sized units the two-handed canvas uses ranges of 0.3 and 0.4.
 struct Information {
   Handle<interaction::ComponentInfo> namePanel;
   Handle<SceneObject> meter;

@@ -77,7 +77,7 @@ Lines BuildLines(engine::Scene& scene, const House& house) {
     out.connections.emplace_back(&line.object());
   }
 
-  const auto anchors = BuildAnchors(scene, kComponentAnchors, scene.FindPath("House/Utility"));
+  const auto anchors = BuildAnchors(scene, kComponentAnchors, house.utility.Get());
   out.inverterAnchor = anchors[0];
   out.batteryAnchor = anchors[1];
   return out;

@@ -13,6 +13,8 @@ namespace scenes::story {
 // seven lamp lines "House/Lines/lightConnections <i>", one connection line per roof anchor
 // ("House/Roof/Anchor SolarNorth 0/Connection", tagged with its side, shown while a panel sits there), and
 // the anchors of the inverter and the battery store in "House/Utility".
+// Scene data: every roof anchor has its connection line as a child, shown while a panel sits there; the
+// inverter's and the battery store's anchors each take only their own component's tag.
 struct Lines {
   Handle<SceneObject> root;
   std::vector<Handle<SceneObject>> connections;  // in the order of House::roofAnchors

@@ -1,5 +1,6 @@
 #include "scenes/story/spawners.hpp"
 
+#include <cassert>
 #include <string>
 
 #include "scenes/story/house.hpp"
@@ -14,7 +15,8 @@ using interaction::ComponentSpawnerLimited;
 using LimitedSlot = Handle<ComponentSpawnerLimited> Spawners::*;
 
 struct SpawnerRow {
-  const char* component;  // names the spawner
+  ::story::StorySpawner spawner;  // its entry in Spawners::objects
+  const char* component;          // names the spawner
   // Copies are named after the template with "(Clone)"; the grabbed-object panel knows them by these names.
   const char* templateName;
   const char* placementTag;
@@ -26,32 +28,38 @@ struct SpawnerRow {
   bool cable = false;
 };
 
-// The story's order: element 0 the inverter, element 1 the solar panels.
+using ::story::StorySpawner;
+
 const SpawnerRow kSpawners[] = {
-    {.component = "Wechselrichter",
+    {.spawner = StorySpawner::Inverter,
+     .component = "Wechselrichter",
      .templateName = "WechselrichterGrabbable",
      .placementTag = "Wechselrichter",
      .limited = nullptr,
      .position = {-1.0f, 1.0f, 0.0f},
      .firstSpawnedNotGrabbable = true},
-    {.component = "SolarPanel",
+    {.spawner = StorySpawner::SolarPanels,
+     .component = "SolarPanel",
      .templateName = "SolarPanelGrabbable",
      .placementTag = kSolarPanelTag,
      .limited = &Spawners::solar,
      .position = {-0.5f, 1.0f, 0.0f},
      .firstSpawnedNotGrabbable = true,
      .particles = true},
-    {.component = "Speicher",
+    {.spawner = StorySpawner::BatteryStore,
+     .component = "Speicher",
      .templateName = "SpeicherGrabbable",
      .placementTag = "Speicher",
      .limited = &Spawners::battery,
      .position = {0.0f, 1.0f, 0.0f}},
-    {.component = "Ladestation",
+    {.spawner = StorySpawner::ChargingStation,
+     .component = "Ladestation",
      .templateName = "LadestationGrabbable",
      .placementTag = "Ladestation",
      .limited = &Spawners::chargingStation,
      .position = {0.5f, 1.0f, 0.0f}},
-    {.component = "LoadingCable",
+    {.spawner = StorySpawner::ChargingCable,
+     .component = "LoadingCable",
      .templateName = "LoadingCable",
      .placementTag = "LoadingCable",
      .limited = &Spawners::cable,
@@ -120,14 +128,16 @@ Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
   Spawners out;
   SceneObject& bench = BuildObject(scene, {.name = "Workbench", .position = def.position});
   out.workbench = &bench;
-  for (size_t i = 0; i < std::size(kSpawners); ++i) {
-    SpawnerRow row = kSpawners[i];
+  for (SpawnerRow row : kSpawners) {
     if (row.limited == &Spawners::solar) row.quota = def.solarQuota;
     SceneObject& spawnPoint = SpawnerObject(scene, bench, row);
     SceneObject& o = *spawnPoint.parent();
-    out.objects[i] = &o;
+    Handle<SceneObject>& entry = out.objects[::story::Index(row.spawner)];
+    assert(entry.Missing() && "each StorySpawner has one row");
+    entry = &o;
     const engine::ObjectTemplate component =
-        ComponentTemplate(row.templateName, row.placementTag, row.particles);
+        row.cable ? CableTemplate(def.cable)
+                  : ComponentTemplate(row.templateName, row.placementTag, row.particles);
     if (row.limited == nullptr) {
       auto& s = o.Add<ComponentSpawner>();
       s.component = component;

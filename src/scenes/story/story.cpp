@@ -1,26 +1,31 @@
 #include "scenes/story/story.hpp"
 
 #include "interaction/grabbable_object_counter.hpp"
-#include "scenes/builders.hpp"
-#include "scenes/story/floor.hpp"
-#include "scenes/story/information.hpp"
-#include "scenes/story/lines.hpp"
 
 namespace scenes::story {
 
-StoryScene BuildStoryScene(engine::Scene& scene, const StoryFlowDef& def) {
+namespace {
+
+const engine::AudioClip kNoticeClip{"watch_notice", 0.6f};
+
+}  // namespace
+
+StoryScene BuildStoryScene(engine::Scene& scene, const StorySceneDef& def) {
   StoryScene s{.rig = BuildAvatarRig(scene)};
   s.rig.root->Add<interaction::GrabbableObjectCounter>();
-  BuildFloor(scene);
-  s.house = BuildHouse(scene);
-  BuildLines(scene, s.house);
+  s.floor = BuildFloor(scene);
+  s.house = BuildHouse(scene, {.hiddenUntilShown = true, .pulsator = true});
+  s.lines = BuildLines(scene, s.house);
   s.car = BuildCar(scene);
-  s.day = BuildDay(scene, s.house, {.dayPartSignals = true, .householdSignals = true});
+  s.day =
+      BuildDay(scene, s.house,
+               {.dayPartSignals = true, .householdSignals = true, .clockHidden = true, .startLocked = true});
   s.spawners = BuildSpawners(scene);
-  s.spawners.cable->component = CableTemplate({});
-  s.watch = BuildWatch(scene, s.rig);
-  s.flow = BuildStoryFlow(scene, {s.rig, s.house, s.day, s.spawners, s.watch, s.car}, def);
-  BuildInformation(scene, s.house);
+  s.watch = BuildWatch(scene, s.rig, {.noticeClip = &kNoticeClip});
+  s.narration = BuildNarration(scene, def.narration);
+  s.pages = BuildWatchPages(scene, s.watch, *s.narration.story);
+  BuildStoryFlow({s.narration, s.pages, s.house, s.day, s.spawners, s.watch, s.car}, def.flow);
+  s.information = BuildInformation(scene, s.house);
   return s;
 }
 

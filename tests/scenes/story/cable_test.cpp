@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "energy/line_controller.hpp"
 #include "energy/rope_root.hpp"
 #include "interaction/component_spawner_limited.hpp"
@@ -69,6 +71,31 @@ TEST_F(StoryCable, APlacedCableHidesItsMeshLocksOnTheCarAndItsRopeHangsFromThePl
   EXPECT_NEAR(last.y, plug.y - 0.4f, 0.02f);
   EXPECT_NEAR(last.z, plug.z, 0.02f);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(StoryCable, TheStorysCablePlacedOnTheCarHangsStillAfterAMinute) {
+  engine.LoadSceneNow(1);
+  engine::Scene& scene = engine.scene();
+  // The copy the cable's spawner makes, within reach of the right hand.
+  const auto& spawner =
+      *scene.FindPath("Workbench/Spawner LoadingCable")->Get<interaction::ComponentSpawnerLimited>();
+  cable = &scene.Instantiate(spawner.component, {0.4f, 1.0f, 0.3f}, glm::quat(1, 0, 0, 0));
+  grabbable = cable->Get<vr::Grabbable>();
+  Play(0.1);
+  Carry(scene.FindPath("Car/Anchor LoadingCable 0")->position());
+  ASSERT_NE(grabbable->currentAnchor(), nullptr);
+  const engine::SceneObject* end = cable->FindChild("Rope");
+  while (end->childCount() > 0) end = end->child(0);
+  ASSERT_EQ(end->name(), "Bone 8");
+
+  Play(60.0);
+  const glm::vec3 from = end->position();
+  float farthest = 0.0f;
+  for (const double until = engine.time() + 10.0; engine.time() < until;) {
+    engine.Step(kFrame);
+    farthest = std::max(farthest, glm::distance(end->position(), from));
+  }
+  EXPECT_LE(farthest, 0.001f);
 }
 
 TEST_F(StoryCable, ACableDroppedAwayFromTheCarCannotBeTakenAgain) {
