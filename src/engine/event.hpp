@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -94,29 +96,77 @@ class Event {
   ListenerId nextId_ = 1;
 };
 
-// A list of scene bindings: callables set by the scene builder (a button's press listeners, a UI button's
-// click, a timeline signal). Invoked in the bound order.
-class ActionList {
+// A scene binding: a callable set by the scene builder (a button's press listener, a UI button's click, a
+// timeline signal). One made by Bind holds its target by handle: once the target is gone (or was never
+// set) the call does nothing, and whoever runs it can tell and say so.
+class Binding {
  public:
-  using Action = std::function<void()>;
-  void Add(Action action) { actions_.push_back(std::move(action)); }
-  void Invoke() const {
-    const auto snapshot = actions_;
-    for (const auto& a : snapshot) a();
+  Binding() = default;
+  // A callable with no target of its own (a test's recorder): it always runs.
+  template <class F>
+  requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Binding>)
+      Binding(F fn)  // NOLINT(google-explicit-constructor): bindings stand in for plain callables
+      : call_([fn = std::move(fn)](Tracked*) mutable { fn(); }) {}
+
+  // Runs the call; false, running nothing, when the target is missing.
+  bool operator()() const {
+    if (!call_) return true;
+    Tracked* target = nullptr;
+    if (targeted_ && (target = target_.Get()) == nullptr) return false;
+    call_(target);
+    return true;
   }
-  size_t size() const { return actions_.size(); }
-  void Clear() { actions_.clear(); }
+  // Bound to a target that is gone, or was never set.
+  bool targetMissing() const { return targeted_ && target_.Missing(); }
+  // Forgets the target: the binding calls nothing from now on and reads as missing (a scene built without
+  // this reference), also one that had no target of its own.
+  void ForgetTarget() {
+    targeted_ = true;
+    target_.Reset();
+  }
 
  private:
-  std::vector<Action> actions_;
+  template <class T, class... Params, class... Args>
+  friend Binding Bind(T& target, void (T::*method)(Params...), Args... args);
+
+  std::function<void(Tracked*)> call_;
+  Handle<Tracked> target_;
+  bool targeted_ = false;
 };
 
-// Binds a public operation of a script, with fixed arguments; does nothing once the script is gone.
+// A list of scene bindings, run in the bound order.
+class ActionList {
+ public:
+  void Add(Binding binding) { bindings_.push_back(std::move(binding)); }
+  // Runs every binding (over a snapshot). A binding whose target is missing runs nothing, and `owner`
+  // writes one error line for it, "<owner>: <list>[<index>] is not set".
+  void Invoke(const Attachment& owner, std::string_view list) const {
+    const auto snapshot = bindings_;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+      if (!snapshot[i]()) owner.ReportMissing(std::string(list) + "[" + std::to_string(i) + "]");
+    }
+  }
+  // The same for a list no attachment holds: a missing target runs nothing, silently.
+  void Invoke() const {
+    const auto snapshot = bindings_;
+    for (const auto& b : snapshot) b();
+  }
+  size_t size() const { return bindings_.size(); }
+  Binding& operator[](size_t i) { return bindings_[i]; }
+  void Clear() { bindings_.clear(); }
+
+ private:
+  std::vector<Binding> bindings_;
+};
+
+// Binds a public operation of a target (a script, an object), with fixed arguments.
 template <class T, class... Params, class... Args>
-std::function<void()> Bind(T& target, void (T::*method)(Params...), Args... args) {
-  return [handle = Handle<T>(&target), method, args...]() {
-    if (T* t = handle.Get()) (t->*method)(args...);
-  };
+Binding Bind(T& target, void (T::*method)(Params...), Args... args) {
+  Binding b;
+  b.call_ = [method, args...](Tracked* t) { (static_cast<T*>(t)->*method)(args...); };
+  b.target_ = Handle<Tracked>(&target);
+  b.targeted_ = true;
+  return b;
 }
 
 }  // namespace engine

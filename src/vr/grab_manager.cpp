@@ -23,6 +23,14 @@ namespace {
 
 bool Holds(const Grabber& grabber, const Grabbable& g) { return grabber.held() == &g; }
 
+// The objects an anchor shows while occupied; a missing one is the anchor's to report.
+void ShowWhileOccupied(const PlacementAnchor& anchor, bool shown) {
+  for (size_t i = 0; i < anchor.activateWhileOccupied.size(); ++i) {
+    const std::string field = "activateWhileOccupied[" + std::to_string(i) + "]";
+    if (engine::SceneObject* o = anchor.Need(anchor.activateWhileOccupied[i], field)) o->SetActive(shown);
+  }
+}
+
 }  // namespace
 
 void GrabManager::OnDisable() {
@@ -237,9 +245,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
     g.object().SetPosition(anchor.object().position());
     g.object().SetRotation(anchor.object().rotation());
   }
-  for (const auto& h : anchor.activateWhileOccupied) {
-    if (engine::SceneObject* o = h.Get()) o->SetActive(true);
-  }
+  ShowWhileOccupied(anchor, true);
   Raise(GrabEventKind::Placed, g, &anchor, by, lettingGo);
 }
 
@@ -262,9 +268,7 @@ void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
   g.glide_.reset();
   if (anchor == nullptr) return;
   if (anchor->occupant_.Get() == &g) anchor->occupant_.Reset();
-  for (const auto& h : anchor->activateWhileOccupied) {
-    if (engine::SceneObject* o = h.Get()) o->SetActive(false);
-  }
+  ShowWhileOccupied(*anchor, false);
   if (!withEvents) return;
   Raise(GrabEventKind::Removing, g, anchor, by);
   Raise(GrabEventKind::Removed, g, anchor, by);
