@@ -160,7 +160,7 @@ TEST_F(Rope, ARopeHangingAnywhereComesToRestAndFollowsItsRootMovedByAMillimetre)
   for (const glm::vec3 at :
        {glm::vec3(11.1f, 0.8f, 5.0f), glm::vec3(-20.3f, 0.9f, 13.1f), glm::vec3(0.1f, 0.8f, 0.05f)}) {
     SCOPED_TRACE(testing::PrintToString(std::vector<float>{at.x, at.y, at.z}));
-    RopeRoot::ResetForTests();
+    engine::ProcessWide::ResetForTests();
     engine::Engine e;
     e.RegisterScene(0, [&](engine::Scene& scene) {
       SceneObject& root = scene.CreateObject("Root");
