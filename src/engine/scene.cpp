@@ -60,6 +60,7 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm:
 
 SceneObject& Scene::InstantiateCopy(const ObjectTemplate& objectTemplate, SceneObject* parent,
                                     const WorldPose* pose) {
+  ++copiesMade_;
   BeginBuild();
   SceneObject& copy = CreateObject(objectTemplate.name + "(Clone)", parent);
   if (objectTemplate.build) objectTemplate.build(copy);

@@ -118,6 +118,8 @@ class Scene {
   T* FindActive() const;
   // The first enabled camera on an active object tagged "MainCamera".
   Camera* MainCamera() const;
+  // How many copies of templates this scene has made (benchmarks tell the frames that copy by it).
+  std::uint64_t copiesMade() const { return copiesMade_; }
 
   // A shared material owned by the scene and freed with it at unload, after every renderer; a second call
   // with the same name returns the first material.
@@ -209,6 +211,7 @@ class Scene {
   std::vector<Handle<Script>> pendingStarts_;  // created, not started yet
   std::deque<StageEntry> stages_;              // a deque: a stage may register more while it runs
   std::uint64_t poseClock_ = 0;                // see SceneObject::poseStamp
+  std::uint64_t copiesMade_ = 0;
   std::vector<std::pair<Handle<Attachment>, std::function<std::string()>>> checks_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingWakes_;  // copies made during a build, woken when it ends
