@@ -101,8 +101,15 @@ std::string Where(engine::Engine& engine, int visit) {
 
 // Steps one frame; a function of its own, so that an instruction count can be limited to it
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StepBusiestFrame*').
-[[gnu::noinline]] void StepBusiestFrame(engine::Engine& engine, std::int64_t micros) { engine.Step(micros); }
-[[gnu::noinline]] void StepFrame(engine::Engine& engine, std::int64_t micros) { engine.Step(micros); }
+// The barrier keeps the step a call of its own (no tail jump out of the function).
+[[gnu::noinline]] void StepBusiestFrame(engine::Engine& engine, std::int64_t micros) {
+  engine.Step(micros);
+  benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void StepFrame(engine::Engine& engine, std::int64_t micros) {
+  engine.Step(micros);
+  benchmark::ClobberMemory();
+}
 
 // The program's run (app::Run) with every frame measured.
 void PlayTheRun() {

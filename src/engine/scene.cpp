@@ -1,6 +1,7 @@
 #include "engine/scene.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
@@ -398,6 +399,19 @@ void Scene::Unload() {
   EndBuild();
 }
 
+std::string Scene::CheckKeptPose(const SceneObject& o) {
+  if ((o.stale_ & SceneObject::kPoseStale) != 0) return {};
+  if (o.parent_ != nullptr && (o.parent_->stale_ & SceneObject::kPoseStale) != 0)
+    return "object '" + o.name() + "' keeps its world pose under a parent whose pose is stale";
+  const SceneObject::WorldPose fresh = o.FoldWorldPose();
+  std::uint64_t stamp = o.poseStamp_;
+  for (const SceneObject* p = o.parent_; p != nullptr; p = p->parent_) stamp = std::max(stamp, p->poseStamp_);
+  // Bit for bit: the kept pose stands in for the fold.
+  if (std::memcmp(&fresh, &o.derived_.pose, sizeof fresh) != 0 || stamp != o.derived_.stampInHierarchy)
+    return "object '" + o.name() + "' keeps a world pose that its parent chain no longer gives";
+  return {};
+}
+
 std::string Scene::Validate() const {
   std::vector<const SceneObject*> stack;
   for (const auto& r : roots_) {
@@ -411,6 +425,7 @@ std::string Scene::Validate() const {
     for (const auto& a : o->attachments_) {
       if (a->object_ != o) return "an attachment of '" + o->name() + "' points at another object";
     }
+    if (std::string problem = CheckKeptPose(*o); !problem.empty()) return problem;
     for (const auto& c : o->children_) {
       if (c->parent_ != o) return "child '" + c->name() + "' of '" + o->name() + "' has the wrong parent";
       stack.push_back(c.get());

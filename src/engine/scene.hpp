@@ -181,6 +181,8 @@ class Scene {
   void RunDisableCallbacks(SceneObject& object);
   void DestroyNow(SceneObject& object);
   void DestroyAttachmentNow(Attachment& attachment);
+  // Empty when the object's kept world pose and stamp equal what its parent chain gives now.
+  static std::string CheckKeptPose(const SceneObject& object);
 
   template <class T>
   const std::vector<Attachment*>& Typed() const;
