@@ -66,6 +66,24 @@ TEST(Camera, FrustumKeepsWhatIsAheadAndDropsWhatIsBehindOrBeside) {
   EXPECT_EQ(t.scene().MainCamera(), nullptr);
 }
 
+// The planes are kept between calls: they must follow a move of the camera's parent and a field change.
+TEST(Camera, KeptFrustumFollowsAMovedParentAndAWiderView) {
+  testing_support::TestEngine t;
+  engine::SceneObject& rig = t.scene().CreateObject("rig");
+  engine::SceneObject& head = t.scene().CreateObject("head", &rig);
+  auto& camera = head.Add<engine::Camera>();
+  camera.fieldOfView = 60.0f;
+  const engine::Bounds aside{{1.9f, -0.1f, 1.9f}, {2.1f, 0.1f, 2.1f}};  // 45 degrees to the right
+  EXPECT_FALSE(engine::TestPlanesBounds(camera.FrustumPlanes(), aside));
+  camera.fieldOfView = 120.0f;
+  EXPECT_TRUE(engine::TestPlanesBounds(camera.FrustumPlanes(), aside));
+  rig.SetLocalPosition({0, 0, 3});  // the box is behind now
+  EXPECT_FALSE(engine::TestPlanesBounds(camera.FrustumPlanes(), aside));
+  rig.SetLocalPosition({0, 0, 0});
+  rig.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  EXPECT_FALSE(engine::TestPlanesBounds(camera.FrustumPlanes(), aside));
+}
+
 TEST(Transform, ReparentingUnderAFlattenedParentKeepsTheLocalScaleFinite) {
   testing_support::TestEngine t;
   engine::SceneObject& parent = t.scene().CreateObject("parent");
