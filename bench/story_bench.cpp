@@ -6,18 +6,28 @@
 // physics library's allocator hook), then the whole run's wall time against its play time, and a summary
 // against the targets. Frames that load a scene or make a copy may allocate and are left out of the
 // allocation figures; frames that write developer-log lines are counted apart, since the log's storage is
-// its own work.
+// its own work. With SOLARHAUS_ALLOCATION_SITES set in the environment, the first run also keeps the call
+// stack of every allocation in the busiest stretch's and the tutorial's counted frames and prints where they
+// come from. SOLARHAUS_STORY_RUNS=N plays N runs instead of five.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "allocation_counter.hpp"
+#include "allocation_sites.hpp"
 #include "app/program.hpp"
 #include "app/scripted_player.hpp"
 #include "app/transcript.hpp"
@@ -63,6 +73,7 @@ struct Figures {
   double wallSeconds = 0.0;
   double playSeconds = 0.0;
   int runs = 0;
+  std::size_t siteFrames[3] = {};  // counted frames whose allocations were kept, by site tag
 
   Booking& Book(const std::string& name) {
     for (Booking& b : bookings) {
@@ -99,16 +110,12 @@ std::string Where(engine::Engine& engine, int visit) {
   return state;
 }
 
-// Steps one frame; a function of its own, so that an instruction count can be limited to it
-// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StepBusiestFrame*').
-// The barrier keeps the step a call of its own (no tail jump out of the function).
-[[gnu::noinline]] void StepBusiestFrame(engine::Engine& engine, std::int64_t micros) {
+// Steps one frame. Under valgrind's callgrind started with --collect-atstart=no, only the busiest stretch's
+// frames are counted.
+void StepFrame(engine::Engine& engine, std::int64_t micros, bool busiest) {
+  if (busiest) CALLGRIND_TOGGLE_COLLECT;
   engine.Step(micros);
-  benchmark::ClobberMemory();
-}
-[[gnu::noinline]] void StepFrame(engine::Engine& engine, std::int64_t micros) {
-  engine.Step(micros);
-  benchmark::ClobberMemory();
+  if (busiest) CALLGRIND_TOGGLE_COLLECT;
 }
 
 // The program's run (app::Run) with every frame measured.
@@ -127,6 +134,7 @@ void PlayTheRun() {
   std::int64_t endMicros = -1;
   int visit = 1;
   std::uint64_t loads = engine.sceneLoads();
+  const bool sites = figures.runs == 0 && std::getenv("SOLARHAUS_ALLOCATION_SITES") != nullptr;
   for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
     player.BeforeFrame(report);
     if (endMicros < 0 && player.done()) {
@@ -137,15 +145,15 @@ void PlayTheRun() {
     const size_t logBefore = engine.log().lines().size();
     const std::size_t allocationsBefore = AllAllocations();
     const std::int64_t now = f * 1000000 / kFps;
+    const int siteTag = !sites ? 0 : where == kBusiest ? 1 : where == kTutorial ? 2 : 0;
+    const std::size_t siteMark = bench::AllocationSites::Mark();
+    if (siteTag != 0) bench::AllocationSites::Start(siteTag);
     const auto start = std::chrono::steady_clock::now();
-    if (where == kBusiest) {
-      StepBusiestFrame(engine, now - last);
-    } else {
-      StepFrame(engine, now - last);
-    }
+    StepFrame(engine, now - last, where == kBusiest);
     const double micros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     const std::size_t allocations = AllAllocations() - allocationsBefore;
+    bench::AllocationSites::Stop();
     last = now;
     const bool loaded = engine.sceneLoads() != loads;
     const bool copied = !loaded && engine.scene().copiesMade() != copiesBefore;
@@ -154,6 +162,7 @@ void PlayTheRun() {
     booking.frameMicros.push_back(micros);
     if (loaded || copied) {
       ++booking.excludedFrames;
+      bench::AllocationSites::Forget(siteMark);
     } else if (logLines > 0) {
       ++booking.loggingFrames;
       booking.loggingAllocations += allocations;
@@ -162,6 +171,7 @@ void PlayTheRun() {
       ++booking.steadyFrames;
       booking.steadyAllocations += allocations;
     }
+    if (siteTag != 0 && !loaded && !copied) ++figures.siteFrames[siteTag];
     if (loaded) {
       loads = engine.sceneLoads();
       ++visit;
@@ -217,6 +227,10 @@ void PrintFigures() {
             : 0.0);
   }
   std::printf("  whole run %.0fx >= 2000x real time: %s\n", speed, speed >= 2000.0 ? "yes" : "NO");
+  if (figures.siteFrames[1] + figures.siteFrames[2] > 0) {
+    bench::AllocationSites::Print(stdout, 1, kBusiest, figures.siteFrames[1]);
+    bench::AllocationSites::Print(stdout, 2, kTutorial, figures.siteFrames[2]);
+  }
 }
 
 struct Summary {
@@ -227,6 +241,12 @@ void BM_StoryRun(benchmark::State& state) {
   for (auto _ : state) PlayTheRun();
   state.counters["x real time"] = figures.playSeconds / figures.wallSeconds;
 }
-BENCHMARK(BM_StoryRun)->Iterations(5)->Unit(benchmark::kMillisecond);
+// Five runs; SOLARHAUS_STORY_RUNS=N asks for another number (one is enough under callgrind).
+int Runs() {
+  const char* runs = std::getenv("SOLARHAUS_STORY_RUNS");
+  return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 5;
+}
+const auto* const registered = benchmark::RegisterBenchmark("BM_StoryRun", BM_StoryRun) -> Iterations(Runs())
+                                   -> Unit(benchmark::kMillisecond);
 
 }  // namespace
