@@ -174,9 +174,14 @@ std::uint64_t Scene::NewestCreationOrder() const {
   return 0;
 }
 
+std::size_t NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void Scene::RefreshTypedLists() {
-  for (auto& [type, cache] : typedCaches_) {
-    if (cache.version == attachmentsVersion_) continue;
+  for (TypedCache& cache : typedCaches_) {
+    if (cache.matches == nullptr || cache.version == attachmentsVersion_) continue;
     std::erase_if(cache.items, [](const Handle<Attachment>& h) { return h.Missing(); });
     // attachments_ is in creation order: the ones newer than the list's are at its end.
     size_t from = attachments_.size();

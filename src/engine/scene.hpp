@@ -238,7 +238,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Handle<Attachment>> attachments_;  // creation order
   std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes
-  mutable std::map<std::type_index, TypedCache> typedCaches_;
+  // By type slot (see TypeSlot); a deque, so a new type's list leaves the others' lists in place.
+  mutable std::deque<TypedCache> typedCaches_;
   mutable std::vector<std::vector<Handle<Attachment>>>
       retiredLists_;                 // lists views may still walk, kept to frame end
   std::deque<WalkLists> walkLists_;  // a deque: a nested walk's new level leaves the outer ones in place
@@ -256,10 +257,21 @@ class Scene {
   std::vector<Handle<Attachment>> pendingAttachmentDestroys_;
 };
 
+// A small number for each attachment type that is looked up, handed out on its first lookup: the index of
+// its list in every scene.
+std::size_t NextTypeSlot();
+template <class T>
+std::size_t TypeSlot() {
+  static const std::size_t slot = NextTypeSlot();
+  return slot;
+}
+
 template <class T>
 const std::vector<Handle<Attachment>>& Scene::Typed() const {
   // Current unless attachments were added or removed since the list was last brought up to date.
-  TypedCache& cache = typedCaches_[std::type_index(typeid(T))];
+  const std::size_t slot = TypeSlot<T>();
+  if (slot >= typedCaches_.size()) typedCaches_.resize(slot + 1);
+  TypedCache& cache = typedCaches_[slot];
   if (cache.matches == nullptr) {
     cache.matches = [](const Attachment& a) { return dynamic_cast<const T*>(&a) != nullptr; };
   }
