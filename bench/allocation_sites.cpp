@@ -90,10 +90,13 @@ void AllocationSites::Print(std::FILE* out, int tag, const char* title, std::siz
     ++total;
     bool log = false;
     std::vector<std::string> ours;
+    const bool whole = std::getenv("SOLARHAUS_ALLOCATION_SITES") != nullptr &&
+                       std::string(std::getenv("SOLARHAUS_ALLOCATION_SITES")) == "whole";
     for (int f = 1; f < s.depth; ++f) {
       const std::string name = NameOf(s.frames[f]);
       if (name.find("engine::DevLog::") != std::string::npos) log = true;
-      if (IsOurs(name) && ours.size() < 3) ours.push_back(Short(name));
+      if (whole && ours.size() < 8) ours.push_back(name.empty() ? "?" : Short(name));
+      if (!whole && IsOurs(name) && ours.size() < 3) ours.push_back(Short(name));
     }
     std::string key = log ? "[log] " : "";
     for (size_t k = 0; k < ours.size(); ++k) key += (k > 0 ? " <- " : "") + ours[k];
