@@ -47,7 +47,15 @@ void Record(std::size_t) {
 
 std::string NameOf(void* address) {
   Dl_info info{};
-  if (dladdr(address, &info) == 0 || info.dli_sname == nullptr) return {};
+  if (dladdr(address, &info) == 0) return {};
+  if (info.dli_sname == nullptr) {
+    // A local symbol: the offset in its file, for addr2line.
+    char offset[32];
+    std::snprintf(
+        offset, sizeof offset, "?+%#lx",
+        static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase)));
+    return offset;
+  }
   int status = 0;
   char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
   std::string name = status == 0 && demangled != nullptr ? demangled : info.dli_sname;
@@ -95,7 +103,8 @@ void AllocationSites::Print(std::FILE* out, int tag, const char* title, std::siz
     for (int f = 1; f < s.depth; ++f) {
       const std::string name = NameOf(s.frames[f]);
       if (name.find("engine::DevLog::") != std::string::npos) log = true;
-      if (whole && ours.size() < 8) ours.push_back(name.empty() ? "?" : Short(name));
+      if (whole && ours.size() < 8)
+        ours.push_back(name.empty() ? "?" : name.rfind("?+", 0) == 0 ? name : Short(name));
       if (!whole && IsOurs(name) && ours.size() < 3) ours.push_back(Short(name));
     }
     std::string key = log ? "[log] " : "";
