@@ -48,8 +48,10 @@ void DaytimeCycle::UpdateClock() {
   const float hour = duration / 24.0f;
   const int minutes =
       static_cast<int>(std::floor(Lerp(0.0f, 60.0f, Clamp01(std::fmod(elapsed, hour) / hour))));
-  if (engine::TextLabel* label = time.Get()) {
+  // Formatted only when the shown minute changes.
+  if (engine::TextLabel* label = time.Get(); label != nullptr && hours * 60 + minutes != clockShown_) {
     label->text = engine::Culture::TwoDigits(hours) + ":" + engine::Culture::TwoDigits(minutes);
+    clockShown_ = hours * 60 + minutes;
   }
   if (t >= 1.0f) isRunning = false;
 }

@@ -70,6 +70,8 @@ class DaytimeCycle : public engine::Script {
   void SetSpeed(float speed);
   void SetHandsActive(bool active);
   void ShowPauseIcon(bool showPause);
+
+  int clockShown_ = -1;  // hours * 60 + minutes the clock text shows; -1: none yet
 };
 
 }  // namespace energy

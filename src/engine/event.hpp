@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -14,6 +15,69 @@
 namespace engine {
 
 using ListenerId = std::uint64_t;
+
+// A list whose walks see it as it was when they began, without a copy: what is added meanwhile waits at the
+// end, what is removed stays in place, marked, until no walk is left. A deque, so adding never moves an item
+// (the one being called stays put) and a steady walk allocates nothing.
+template <class T>
+class SnapshotList {
+ public:
+  void Add(T item) { items_.push_back({std::move(item), 0}); }
+  template <class Pred>
+  void RemoveIf(Pred pred) {
+    if (walks_ == 0) {
+      std::erase_if(items_, [&](const Slot& s) { return pred(s.item); });
+      return;
+    }
+    ++clock_;
+    for (Slot& s : items_) {
+      if (s.removedAt == 0 && pred(s.item)) {
+        s.removedAt = clock_;
+        pendingRemovals_ = true;
+      }
+    }
+  }
+  // Calls fn(item) for each item present when the walk began, in order, until fn returns false.
+  template <class Fn>
+  void Walk(Fn&& fn) const {
+    const std::uint64_t start = clock_;
+    const size_t count = items_.size();
+    ++walks_;
+    struct End {
+      const SnapshotList& list;
+      ~End() {
+        if (--list.walks_ == 0 && list.pendingRemovals_) {
+          std::erase_if(list.items_, [](const Slot& s) { return s.removedAt != 0; });
+          list.pendingRemovals_ = false;
+        }
+      }
+    } end{*this};
+    for (size_t i = 0; i < count; ++i) {
+      const Slot& s = items_[i];
+      if (s.removedAt != 0 && s.removedAt <= start) continue;  // removed before this walk began
+      if (!fn(s.item)) return;
+    }
+  }
+  // The number of items not removed for which fn holds.
+  template <class Fn>
+  size_t CountIf(Fn&& fn) const {
+    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(),
+                                             [&](const Slot& s) { return s.removedAt == 0 && fn(s.item); }));
+  }
+  bool empty() const {
+    return CountIf([](const T&) { return true; }) == 0;
+  }
+
+ private:
+  struct Slot {
+    T item;
+    std::uint64_t removedAt;  // 0 while present; else the clock of its removal
+  };
+  mutable std::deque<Slot> items_;
+  mutable int walks_ = 0;
+  mutable bool pendingRemovals_ = false;
+  std::uint64_t clock_ = 0;
+};
 
 // A multicast event with ordered listeners. A raise walks a snapshot of the listeners taken when it begins,
 // so listeners may subscribe or unsubscribe during it (changes count from the next raise); raises may nest.
@@ -32,7 +96,7 @@ class Event {
     if (!Listening(listener, listener.enableCount())) return 0;
     Prune();
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn), Handle<Attachment>(&listener), listener.enableCount()});
+    listeners_.Add({id, std::move(fn), Handle<Attachment>(&listener), listener.enableCount()});
     return id;
   }
   // The same with a member function of the listener (`Subscribe(*this, &Me::Sender_Event)`).
@@ -44,11 +108,11 @@ class Event {
   // A subscription with no listener object (tests, platform code): lasts until unsubscribed.
   ListenerId Subscribe(Listener fn) {
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn), {}, 0});
+    listeners_.Add({id, std::move(fn), {}, 0});
     return id;
   }
   void Unsubscribe(ListenerId id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    listeners_.RemoveIf([id](const Entry& e) { return e.id == id; });
   }
   void Raise(Args... args) const {
     RaiseWhile([] { return true; }, args...);
@@ -57,17 +121,15 @@ class Event {
   // what the event reports, so the later ones do not hear of it.
   template <class Stands>
   void RaiseWhile(const Stands& stands, Args... args) const {
-    if (listeners_.empty()) return;
-    const auto snapshot = listeners_;
-    for (const auto& e : snapshot) {
-      if (!stands()) return;
+    listeners_.Walk([&](const Entry& e) {
+      if (!stands()) return false;
       if (e.Live()) e.fn(args...);
-    }
+      return true;
+    });
   }
   // Subscriptions still in force.
   size_t listenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.Live(); }));
+    return listeners_.CountIf([](const Entry& e) { return e.Live(); });
   }
 
  private:
@@ -87,10 +149,10 @@ class Event {
     }
   };
   void Prune() {
-    std::erase_if(listeners_, [](const Entry& e) { return !e.Live(); });
+    listeners_.RemoveIf([](const Entry& e) { return !e.Live(); });
   }
 
-  std::vector<Entry> listeners_;
+  SnapshotList<Entry> listeners_;
   ListenerId nextId_ = 1;
 };
 
@@ -99,16 +161,23 @@ class Event {
 class ActionList {
  public:
   using Action = std::function<void()>;
-  void Add(Action action) { actions_.push_back(std::move(action)); }
+  void Add(Action action) { actions_.Add(std::move(action)); }
+  // Walks the bindings as they were when it began (see SnapshotList).
   void Invoke() const {
-    const auto snapshot = actions_;
-    for (const auto& a : snapshot) a();
+    actions_.Walk([](const Action& a) {
+      a();
+      return true;
+    });
   }
-  size_t size() const { return actions_.size(); }
-  void Clear() { actions_.clear(); }
+  size_t size() const {
+    return actions_.CountIf([](const Action&) { return true; });
+  }
+  void Clear() {
+    actions_.RemoveIf([](const Action&) { return true; });
+  }
 
  private:
-  std::vector<Action> actions_;
+  SnapshotList<Action> actions_;
 };
 
 // Binds a public operation of a script, with fixed arguments; does nothing once the script is gone.

@@ -48,7 +48,16 @@ std::vector<Material*> Renderer::Materials() {
 }
 
 Bounds Renderer::WorldBounds() const {
-  const glm::mat4 m = object().LocalToWorld();
+  const BoundsKey key{object().poseStampInHierarchy(), boundsCenter, boundsSize};
+  if (boundsKey_ != key) {
+    bounds_ = ComputeWorldBounds();
+    boundsKey_ = key;
+  }
+  return bounds_;
+}
+
+Bounds Renderer::ComputeWorldBounds() const {
+  const glm::mat4& m = object().LocalToWorld();
   glm::vec3 lo(std::numeric_limits<float>::max());
   glm::vec3 hi(std::numeric_limits<float>::lowest());
   const glm::vec3 h = boundsSize * 0.5f;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/attachment.hpp"
@@ -38,10 +40,20 @@ class Renderer : public Attachment {
   void SetPropertyBlock(const PropertyBlock& block) { propertyBlock_ = block; }
   const PropertyBlock& propertyBlock() const { return propertyBlock_; }
 
-  // World-space axis-aligned box around the object's local bounds.
+  // World-space axis-aligned box around the object's local bounds; kept until the object's pose stamp (up
+  // the chain) or the bounds fields change.
   Bounds WorldBounds() const;
 
  private:
+  struct BoundsKey {
+    std::uint64_t poseStamp = 0;
+    glm::vec3 center{0.0f}, size{0.0f};
+    bool operator==(const BoundsKey&) const = default;
+  };
+  Bounds ComputeWorldBounds() const;
+  mutable std::optional<BoundsKey> boundsKey_;
+  mutable Bounds bounds_{};
+
   bool Owns(const Material* m) const;
   void DropUnusedCopies();
 
