@@ -277,7 +277,7 @@ void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body
     materials[0] = body;
     renderer->SetMaterials(std::move(materials));
   }
-  if (engine::Material* glass = renderer->InstanceMaterial(1))
+  if (engine::Material* glass = renderer->NeedInstanceMaterial(1, "EnergyManagement", "lights"))
     glass->SetColor("_EmissionColor", on ? kGlassOn : kGlassOff);
 }
 
