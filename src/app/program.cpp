@@ -19,7 +19,8 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kSynopsis = "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]";
+constexpr std::string_view kSynopsis =
+    "solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S]";
 
 // Quotes an argument for a one-line message: at most 40 bytes of it, whole UTF-8 sequences only, control
 // characters shown as '?'.
@@ -69,8 +70,16 @@ const std::vector<NumberOption>& NumberOptions() {
        fmt::format("a whole number from 0 to {}", std::numeric_limits<std::uint32_t>::max()),
        fmt::format("{}", defaults.seed),
        [](std::string_view text, Options& options) { return ReadNumber(text, options.seed); }},
-      {"--max-seconds", "S", "seconds of play", fmt::format("a number above 0 and at most {}", kMaxSeconds),
-       fmt::format("{}", defaults.maxSeconds),
+      {"--runs", "N", "runs one after another", fmt::format("a whole number from 1 to {}", kMaxRuns),
+       fmt::format("{}", defaults.runs),
+       [](std::string_view text, Options& options) {
+         int runs = 0;
+         if (!ReadNumber(text, runs) || runs < 1 || runs > kMaxRuns) return false;
+         options.runs = runs;
+         return true;
+       }},
+      {"--max-seconds", "S", "seconds of play per run",
+       fmt::format("a number above 0 and at most {}", kMaxSeconds), fmt::format("{}", defaults.maxSeconds),
        [](std::string_view text, Options& options) {
          double seconds = 0.0;
          // NaN fails both comparisons, infinity the upper bound.
@@ -150,21 +159,28 @@ std::string Usage() {
 }
 
 int Run(const Options& options, std::ostream& out) {
+  engine::Engine engine(options.seed);
+  return Play(options, out, engine);
+}
+
+int Play(const Options& options, std::ostream& out, engine::Engine& engine) {
   assert(options.fps >= kMinFps && options.fps <= kMaxFps);
   assert(options.maxSeconds > 0.0 && options.maxSeconds <= kMaxSeconds);
-  engine::Engine engine(options.seed);
+  assert(options.runs >= 1 && options.runs <= kMaxRuns);
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   Transcript transcript(engine, out, options.log);
-  ScriptedPlayer player(engine, TheRun());
+  ScriptedPlayer player(engine, TheRun(), options.runs);
   const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
   transcript.AfterFrame();
   // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
   // before the play time asked for, or a while after the player's last step in the run's last scene.
-  const auto maxMicros = engine::SecondsToMicros(options.maxSeconds);
+  const auto maxMicros = engine::SecondsToMicros(options.maxSeconds) * options.runs;
   const std::int64_t totalFrames = maxMicros * options.fps / 1000000;
   std::int64_t last = 0;
   std::int64_t endMicros = -1;
+  int runsBegun = 1;
+  std::uint64_t sceneLoads = engine.sceneLoads();
   for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
     player.BeforeFrame(report);
     if (endMicros < 0 && player.done()) {
@@ -173,6 +189,14 @@ int Run(const Options& options, std::ostream& out) {
     const std::int64_t now = f * 1000000 / options.fps;
     engine.Step(now - last);
     last = now;
+    // The tutorial that the reset brings back begins the next run, if there is one.
+    if (engine.sceneLoads() != sceneLoads) {
+      sceneLoads = engine.sceneLoads();
+      if (engine.scene().buildIndex() == 0 && runsBegun < options.runs) {
+        ++runsBegun;
+        transcript.BeginRun();
+      }
+    }
     transcript.AfterFrame();
   }
   out << "Played " << engine.time() << " s in " << engine.frameCount() << " frames\n";

@@ -62,8 +62,11 @@ void Transcript::AfterFrame() {
 }
 
 void Transcript::Write(const std::string& what) {
-  out_ << fmt::format("[{:7.2f} s] {}\n", engine_.time(), what);
+  const double seconds = static_cast<double>(engine_.timeMicros() - runStartMicros_) * 1e-6;
+  out_ << fmt::format("[{:7.2f} s] {}\n", seconds, what);
 }
+
+void Transcript::BeginRun() { runStartMicros_ = engine_.timeMicros(); }
 
 void Transcript::SceneLoads() {
   if (!engine_.hasScene() || engine_.sceneLoads() == sceneLoad_) return;

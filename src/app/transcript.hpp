@@ -28,8 +28,10 @@ class Transcript {
   Transcript(const Transcript&) = delete;
   Transcript& operator=(const Transcript&) = delete;
   void AfterFrame();
-  // A line of its own, stamped with the play time (what the player does).
+  // A line of its own, stamped with the play time since the run began (what the player does).
   void Write(const std::string& what);
+  // A new run begins now: later lines are stamped from here.
+  void BeginRun();
 
  private:
   struct Seen {
@@ -47,7 +49,8 @@ class Transcript {
   engine::Engine& engine_;
   std::ostream& out_;
   bool withLog_;
-  std::uint64_t sceneLoad_ = 0;         // the engine's load count when the scene on display loaded
+  std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
+  std::int64_t runStartMicros_ = 0;
   std::map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
   std::uint64_t soundsRead_ = 0;        // the number of the next record entry to write
   // Log lines heard as they were written, written out after the frame; slots are reused.

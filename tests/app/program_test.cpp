@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "engine/engine.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(Program, OptionsAreParsedAndBadOnesGetAOneLineError) {
   const std::vector<Case> cases = {
       {{"play"}, true, ""},
       {{"play", "--fps", "90", "--seed", "7", "--log", "--max-seconds", "12.5"}, true, ""},
-      {{}, false, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{}, false, "usage: solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S]"},
       {{"play", "--fps"}, false, "--fps needs frames per second: a whole number from 1 to 1000"},
       {{"play", "--fps", "0"}, false, "--fps takes a whole number from 1 to 1000, not '0'"},
       {{"play", "--fps", "7x"}, false, "--fps takes a whole number from 1 to 1000, not '7x'"},
@@ -65,11 +66,16 @@ TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
     int fps;
     std::uint32_t seed;
     double maxSeconds;
+    int runs;
   };
   const std::vector<Case> cases = {
-      {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600"}, 1, 0u, 3600.0},
-      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "0.001"}, 1000, 4294967295u, 0.001},
-      {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0},  // the last one counts
+      {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600", "--runs", "1"}, 1, 0u, 3600.0, 1},
+      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "0.001", "--runs", "100"},
+       1000,
+       4294967295u,
+       0.001,
+       100},
+      {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0, 1},  // the last one counts
   };
   for (const auto& c : cases) {
     app::Options options;
@@ -78,6 +84,7 @@ TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
     EXPECT_EQ(options.fps, c.fps);
     EXPECT_EQ(options.seed, c.seed);
     EXPECT_EQ(options.maxSeconds, c.maxSeconds);
+    EXPECT_EQ(options.runs, c.runs);
   }
 }
 
@@ -88,13 +95,17 @@ TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, "usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+      {{}, "usage: solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S]"},
       {{"run"},
-       "unknown command 'run'; usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]"},
+       "unknown command 'run'; usage: solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds "
+       "S]"},
       {{"play", "--verbose"}, "unknown option '--verbose'"},
       {{"play", "extra"}, "unknown option 'extra'"},
       {{"play", "--seed"}, "--seed needs seed of the random numbers: a whole number from 0 to 4294967295"},
-      {{"play", "--max-seconds"}, "--max-seconds needs seconds of play: a number above 0 and at most 3600"},
+      {{"play", "--max-seconds"},
+       "--max-seconds needs seconds of play per run: a number above 0 and at most 3600"},
+      {{"play", "--runs", "0"}, "--runs takes a whole number from 1 to 100, not '0'"},
+      {{"play", "--runs", "101"}, "--runs takes a whole number from 1 to 100, not '101'"},
       {{"play", "--fps", "1001"}, "--fps takes a whole number from 1 to 1000, not '1001'"},
       {{"play", "--fps", "-5"}, "--fps takes a whole number from 1 to 1000, not '-5'"},
       {{"play", "--fps", "60.5"}, "--fps takes a whole number from 1 to 1000, not '60.5'"},
@@ -147,10 +158,13 @@ TEST(Program, HelpPrintsTheUsageOnStandardOutputAndExitsWith0) {
     EXPECT_EQ(call.out, app::Usage()) << args.back();
   }
   const std::string usage = app::Usage();
-  EXPECT_EQ(usage.rfind("usage: solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S]\n", 0), 0u);
+  EXPECT_EQ(
+      usage.rfind("usage: solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S]\n", 0),
+      0u);
   for (const char* line :
        {"  --fps N          frames per second, a whole number from 1 to 1000 (default 72)\n",
-        "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 1800)\n",
+        "  --max-seconds S  seconds of play per run, a number above 0 and at most 3600 (default 1800)\n",
+        "  --runs N         runs one after another, a whole number from 1 to 100 (default 1)\n",
         "  --help           print this text\n"}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
@@ -194,19 +208,49 @@ TEST(Program, AnOutputThatCannotBeWrittenFailsTheCall) {
   EXPECT_EQ(err.str(), "solarhaus: the output could not be written\n");
 }
 
-// The whole run as the program prints it, against the committed transcript. When a change of behaviour
-// changes it, regenerate it with scripts/update-golden-run.sh and explain the difference in the commit.
-TEST(Program, TheWholeRunPrintsTheCommittedTranscript) {
-  const Call call = CallProgram({"play"});
-  ASSERT_EQ(call.code, 0) << call.err;
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The whole run as the program prints it, against the committed transcript, twice in one process: each
+// run is stamped from its own start and prints the same lines (the first one's end is the second one's
+// start, the reset's load of the tutorial). Two runs also write more lines than the developer log keeps.
+// When a change of behaviour changes the transcript, regenerate it with scripts/update-golden-run.sh and
+// explain the difference in the commit.
+TEST(Program, TheWholeRunPrintsTheCommittedTranscriptAndTheSameAgainInTheSameProcess) {
   std::ifstream file(SOLARHAUS_GOLDEN_RUN);
   ASSERT_TRUE(file) << SOLARHAUS_GOLDEN_RUN;
   std::vector<std::string> expected;
   for (std::string line; std::getline(file, line);) expected.push_back(line);
-  std::vector<std::string> actual;
-  std::istringstream printed(call.out);
-  for (std::string line; std::getline(printed, line);) actual.push_back(line);
-  EXPECT_EQ(actual, expected);
+  ASSERT_FALSE(expected.empty());
+  expected.pop_back();  // "Played ... s in ... frames" counts the whole process
+
+  app::Options options;
+  options.runs = 2;
+  engine::Engine engine(options.seed);
+  std::ostringstream out;
+  ASSERT_EQ(app::Play(options, out, engine), 0);
+  std::vector<std::vector<std::string>> runs;
+  for (const std::string& line : Lines(out.str())) {
+    if (line == "[   0.00 s] Scene 0 loaded") runs.emplace_back();
+    ASSERT_FALSE(runs.empty()) << line;
+    runs.back().push_back(line);
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs[1].back().rfind("Played ", 0), 0u) << runs[1].back();
+  runs[1].pop_back();
+  EXPECT_EQ(runs[1], expected) << "the second run";
+  ASSERT_LE(runs[0].size(), expected.size());
+  EXPECT_EQ(runs[0], std::vector<std::string>(expected.begin(), expected.begin() + runs[0].size()));
+  EXPECT_NE(expected[runs[0].size()].find("] Scene 0 loaded"), std::string::npos)
+      << "the first run ends where the reset loads the tutorial";
+
+  EXPECT_EQ(engine.log().lines().size(), engine::DevLog::kWindow);
+  EXPECT_GT(engine.log().dropped(), 0u);
+  EXPECT_LE(engine.audioLog().entries().size(), engine::AudioLog::kWindow);
 }
 
 TEST(Program, TheRunPlaysTheTutorialTheWholeStoryAndTheTutorialTheResetBringsBack) {
