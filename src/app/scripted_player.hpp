@@ -37,6 +37,8 @@ class ScriptedPlayer {
   void BeforeFrame(const std::function<void(const std::string&)>& report);
   // Every visit of the run has been made and its steps are done.
   bool done() const;
+  // The driver the run acts through; another player may act through it too.
+  vr::PlayerDriver& driver() { return driver_; }
 
  private:
   engine::Engine& engine_;
