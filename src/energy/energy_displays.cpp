@@ -278,7 +278,7 @@ void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body
     for (size_t i = 1; i < renderer->materialCount(); ++i) renderer->InstanceMaterial(i);
     renderer->SetMaterial(body);
   }
-  if (engine::Material* glass = renderer->InstanceMaterial(1))
+  if (engine::Material* glass = renderer->NeedInstanceMaterial(1, "EnergyManagement", "lights"))
     glass->SetColor("_EmissionColor", on ? kGlassOn : kGlassOff);
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/engine.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -40,6 +43,16 @@ Material* Renderer::InstanceMaterial(size_t i) {
     materials_[i] = copies_.back().get();
   }
   return materials_[i];
+}
+
+Material* Renderer::NeedInstanceMaterial(size_t i, std::string_view owner, std::string_view field) {
+  if (Material* m = InstanceMaterial(i)) return m;
+  if (std::find(reportedEmptySlots_.begin(), reportedEmptySlots_.end(), i) == reportedEmptySlots_.end()) {
+    reportedEmptySlots_.push_back(i);
+    engine().log().Error(
+        fmt::format("{}: {} '{}' has no material in slot {}", owner, field, object().name(), i));
+  }
+  return nullptr;
 }
 
 std::vector<Material*> Renderer::Materials() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/attachment.hpp"
@@ -31,6 +32,9 @@ class Renderer : public Attachment {
   void SetMaterial(Material* material);
   // This renderer's own copy of material i, made on first access.
   Material* InstanceMaterial(size_t i);
+  // The same for a script that needs slot i: an empty slot, or one past the list, gives nullptr and writes
+  // one error line "<owner>: <field> '<object>' has no material in slot <i>", once per slot of this renderer.
+  Material* NeedInstanceMaterial(size_t i, std::string_view owner, std::string_view field);
   // This renderer's own copies of all materials (made on first access), as a list to edit and assign back.
   std::vector<Material*> Materials();
   // Assigns a list back; own copies no longer on the list are freed.
@@ -59,6 +63,7 @@ class Renderer : public Attachment {
 
   std::vector<Material*> materials_;
   std::vector<std::unique_ptr<Material>> copies_;
+  std::vector<size_t> reportedEmptySlots_;
   PropertyBlock propertyBlock_;
 };
 

@@ -13,7 +13,7 @@ RoutineId Script::StartRoutine(Routine routine) {
 void Script::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
 
-float Script::PlayTime() const { return static_cast<float>(object().scene().engine().time()); }
+double Script::PlayTime() const { return object().scene().engine().time(); }
 float Script::FrameTime() const { return object().scene().engine().deltaTime(); }
 
 void Script::OnFrame() { lacks_ |= kFrame; }

@@ -55,8 +55,9 @@ class Script : public Attachment {
   virtual void OnPhysicsStep();
   virtual void OnTriggerContact(Collider& /*other*/) {}
 
-  // Play time in seconds and this frame's time step, as scripts read them.
-  float PlayTime() const;
+  // Play time in seconds, exact to the microsecond however long the session runs (a float would not be),
+  // and this frame's time step.
+  double PlayTime() const;
   float FrameTime() const;
 
  private:
