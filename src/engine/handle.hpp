@@ -32,8 +32,8 @@ class Tracked {
     std::uint32_t generation = 0;
   };
   // Constant-initialised (an empty vector), so they exist before any instance and outlive every one.
-  static inline std::vector<Entry> table_;
-  static inline std::vector<std::uint32_t> freeSlots_;
+  static inline std::vector<Entry> table_;              // engine bookkeeping
+  static inline std::vector<std::uint32_t> freeSlots_;  // engine bookkeeping
 
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;

@@ -27,7 +27,7 @@ class RoutineFramePool {
   struct Free {
     Free* next;
   };
-  static inline Free* free_[kClasses] = {};
+  static inline Free* free_[kClasses] = {};  // engine bookkeeping: freed frames by size class
 };
 
 // A timed routine: a coroutine that `co_await`s Wait(seconds) or NextFrame(). It does nothing until a script
