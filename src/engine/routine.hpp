@@ -15,7 +15,8 @@ using RoutineId = std::uint64_t;
 
 // Where routine frames live: freed frames are kept in lists by size (steps of 64 bytes up to 2 KiB) and
 // handed out again, so starting a routine in a steady frame allocates nothing once frames of its size have
-// been freed before. Larger frames come from the heap. Process-wide; single-threaded like the engine.
+// been freed before. Larger frames come from the heap, and so do all in the sanitizer build. Process-wide;
+// single-threaded like the engine.
 class RoutineFramePool {
  public:
   static void* Take(std::size_t size);

@@ -6,23 +6,24 @@
 #include "engine/engine.hpp"
 #include "engine/script.hpp"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/asan_interface.h>)
-#include <sanitizer/asan_interface.h>
+// The sanitizer build takes every frame from the heap, so that a use of a freed frame is reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define SOLARHAUS_FRAME_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLARHAUS_FRAME_POOL 0
 #endif
 #endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#ifndef SOLARHAUS_FRAME_POOL
+#define SOLARHAUS_FRAME_POOL 1
 #endif
 
 namespace engine {
 
 void* RoutineFramePool::Take(std::size_t size) {
   const std::size_t c = (size + kStep - 1) / kStep - 1;
-  if (size == 0 || c >= kClasses) return ::operator new(size);
+  if (!SOLARHAUS_FRAME_POOL || size == 0 || c >= kClasses) return ::operator new(size);
   if (Free* f = free_[c]) {
-    ASAN_UNPOISON_MEMORY_REGION(f, (c + 1) * kStep);
     free_[c] = f->next;
     return f;
   }
@@ -31,15 +32,13 @@ void* RoutineFramePool::Take(std::size_t size) {
 
 void RoutineFramePool::Give(void* frame, std::size_t size) noexcept {
   const std::size_t c = (size + kStep - 1) / kStep - 1;
-  if (size == 0 || c >= kClasses) {
+  if (!SOLARHAUS_FRAME_POOL || size == 0 || c >= kClasses) {
     ::operator delete(frame);
     return;
   }
   Free* f = static_cast<Free*>(frame);
   f->next = free_[c];
   free_[c] = f;
-  // A kept frame is off limits until handed out again: the sanitizer build reports any use of it.
-  ASAN_POISON_MEMORY_REGION(f, (c + 1) * kStep);
 }
 
 void Wait::await_suspend(Routine::Handle h) const {
