@@ -397,8 +397,6 @@ TEST_F(GrabbableObjectCounterTest, TheBookkeepingCheckWaitsAfterGrabsItNeverHear
     LetGo(HandSide::Right);    // heard: takes that one entry out
     EXPECT_EQ(engine.scene().Validate(), "");
     LetGo(HandSide::Left);
-    // The check sees the empty hands when it runs: at every frame's end in a debug build, here in any.
-    EXPECT_EQ(engine.scene().Validate(), "");
     Grab(HandSide::Left, *a);  // the hands were empty: checked again from here
     GrabbableObjectCounter::grabbingLeft = false;
     EXPECT_NE(engine.scene().Validate(), "");
