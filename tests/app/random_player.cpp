@@ -87,7 +87,7 @@ void RandomPlayer::ActOnce(vr::PlayerDriver& driver, engine::Scene& scene) {
     return p;
   };
   const auto time = scene.engine().time();
-  switch (Index(9)) {
+  switch (Index(10)) {
     case 0: {
       const glm::vec3 p = withinReach();
       driver.SetHandPosition(hand, p);
@@ -149,6 +149,12 @@ void RandomPlayer::ActOnce(vr::PlayerDriver& driver, engine::Scene& scene) {
       driver.Press(hand, button);
       Note(fmt::format("{:.3f} s: {} controller button {}", time, vr::HandName(hand),
                        static_cast<int>(button)));
+      break;
+    }
+    case 8: {
+      const float degrees = Uniform(-90.0f, 90.0f);
+      driver.TurnHand(hand, glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+      Note(fmt::format("{:.3f} s: {} wrist turns {:.0f} degrees", time, vr::HandName(hand), degrees));
       break;
     }
     default: {

@@ -108,9 +108,7 @@ void ExpectNoFault(const Plan& plan) {
 
 // Frame rates low enough for the sanitizer build. The windows: the tutorial and the scene load (at 9.5 s),
 // the story's first tasks, the second day, and the ending with the reset (at 789 s) and the tutorial it
-// brings back. Most players strand the story, so the last window begins once the ending has. Left out
-// until the story mends it: a quota raise that restarts the solar spawner while a copy still waits puts out
-// a second waiting copy, whose take the spawner does not count (seed 354 of scripts/random-players.sh).
+// brings back. Most players strand the story, so the last window begins once the ending has.
 TEST(RandomPlayers, KeepEveryInvariantAcrossTheLoadTheStoryTheEndingAndTheReset) {
   const Plan plans[] = {
       {.seed = 7, .fps = 10, .from = 4.0, .to = 30.0, .rate = 0.3, .limit = 45.0},
