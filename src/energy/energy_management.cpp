@@ -55,13 +55,13 @@ void EnergyManagement::SolarProduction() {
   // The first day part set wins.
   if (morning) {
     ProduceIn(DayPart::Morning, productionMorning);
-    engine().log().Info("PRODUCTION MORNING = " + Culture::Default(productionMorning));
+    engine().log().InfoFormat("PRODUCTION MORNING = {}", Culture::Default(productionMorning));
   } else if (midday) {
     ProduceIn(DayPart::Midday, productionMidday);
-    engine().log().Info("PRODUCTION MIDDAY = " + Culture::Default(productionMidday));
+    engine().log().InfoFormat("PRODUCTION MIDDAY = {}", Culture::Default(productionMidday));
   } else if (afternoon) {
     ProduceIn(DayPart::Afternoon, productionAfternoon);
-    engine().log().Info("PRODUCTION AFTERNOON = " + Culture::Default(productionAfternoon));
+    engine().log().InfoFormat("PRODUCTION AFTERNOON = {}", Culture::Default(productionAfternoon));
   } else if (earlyMorning || night) {
     // `production` stays: Night and the reset set it to 0.
     for (size_t side = 0; side < kRoofSides.size(); ++side) SideProduction(side) = 0.0f;
@@ -95,9 +95,9 @@ void EnergyManagement::EnergyHandlingFixed() {
   chargeOverflow = charge > batteryCapacity;
 
   engine::DevLog& log = engine().log();
-  log.Info("PROD.: " + Culture::Default(production) + " USAGE: " + Culture::Default(usage) +
-           " CHARGE: " + Culture::Default(charge));
-  log.Info(std::string("OVERFLOW: ") + Culture::Bool(chargeOverflow));
+  log.InfoFormat("PROD.: {} USAGE: {} CHARGE: {}", Culture::Default(production), Culture::Default(usage),
+                 Culture::Default(charge));
+  log.InfoFormat("OVERFLOW: {}", Culture::Bool(chargeOverflow));
 
   ChargeAndUsageTexts();
   DeviceUsage();
@@ -226,7 +226,7 @@ void EnergyManagement::Night() {
 void EnergyManagement::StopSimulation() {
   night = false;
   excessCharge = charge;
-  engine().log().Info("Soviel ist uebrig: " + Culture::Default(excessCharge));
+  engine().log().InfoFormat("Soviel ist uebrig: {}", Culture::Default(excessCharge));
   if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(true);
 }
 

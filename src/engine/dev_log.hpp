@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/recent_window.hpp"
 
 namespace engine {
@@ -25,6 +27,14 @@ class DevLog {
 
   void Info(std::string_view text) { Write(Level::Info, text); }
   void Error(std::string_view text) { Write(Level::Error, text); }
+  // A line formatted in place on the stack: a line written every frame allocates nothing once the window
+  // is warm (a string built first would allocate for every text longer than a short string holds).
+  template <class... Args>
+  void InfoFormat(fmt::format_string<Args...> format, Args&&... args) {
+    fmt::basic_memory_buffer<char, 256> text;
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    Write(Level::Info, std::string_view(text.data(), text.size()));
+  }
 
   // The lines kept, oldest first.
   const RecentWindow<Line>& lines() const { return lines_; }

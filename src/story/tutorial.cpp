@@ -89,7 +89,7 @@ void Tutorial::OnFrame() {
   } else {
     ReportMissing("setAvatarPosition");
   }
-  engine().log().Info("Avatar Index = " + std::to_string(voiceIndex));
+  engine().log().InfoFormat("Avatar Index = {}", voiceIndex);
   AdjustAvatarFromSticks({vr::HandSide::Right, vr::HandSide::Left});
 }
 
@@ -115,9 +115,9 @@ void Tutorial::TutorialController() {
   } else {
     ReportMissing("watchActivationButton");
   }
-  engine().log().Info(std::string("WATCH ACTIVE: ") + BoolText(interaction::HoloWatch::enableWatch));
+  engine().log().InfoFormat("WATCH ACTIVE: {}", BoolText(interaction::HoloWatch::enableWatch));
   if (watchButton != nullptr)
-    engine().log().Info(std::string("BAND ACTIVE: ") + BoolText(watchButton->interactable));
+    engine().log().InfoFormat("BAND ACTIVE: {}", BoolText(watchButton->interactable));
 
   const bool figuresGrabbable = tutorialStep >= 1 && tutorialStep <= 4;
   SetGrabbable(boyAvatar, figuresGrabbable, "boyAvatar");
