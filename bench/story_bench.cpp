@@ -119,6 +119,11 @@ void StepFrame(engine::Engine& engine, std::int64_t micros, bool busiest) {
 }
 
 // The program's run (app::Run) with every frame measured.
+// Every line written so far: the kept ones and those the log's window dropped.
+std::uint64_t LogLinesWritten(const engine::Engine& engine) {
+  return engine.log().lines().size() + engine.log().dropped();
+}
+
 void PlayTheRun() {
   std::ostream nowhere(nullptr);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -142,7 +147,7 @@ void PlayTheRun() {
     }
     const std::string where = Where(engine, visit);
     const std::uint64_t copiesBefore = engine.scene().copiesMade();
-    const size_t logBefore = engine.log().lines().size();
+    const std::uint64_t logBefore = LogLinesWritten(engine);
     const std::size_t allocationsBefore = AllAllocations();
     const std::int64_t now = f * 1000000 / kFps;
     const int siteTag = !sites ? 0 : where == kBusiest ? 1 : where == kTutorial ? 2 : 0;
@@ -157,7 +162,7 @@ void PlayTheRun() {
     last = now;
     const bool loaded = engine.sceneLoads() != loads;
     const bool copied = !loaded && engine.scene().copiesMade() != copiesBefore;
-    const size_t logLines = loaded ? 0 : engine.log().lines().size() - logBefore;
+    const std::uint64_t logLines = loaded ? 0 : LogLinesWritten(engine) - logBefore;
     Booking& booking = figures.Book(where);
     booking.frameMicros.push_back(micros);
     if (loaded || copied) {
