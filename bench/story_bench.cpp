@@ -217,8 +217,8 @@ void PrintFigures() {
                 median <= 0.6 * kMedianBeforeMicros && median < 10.0 ? "yes" : "NO");
     std::printf("  busiest p99 %.2f us < 20 us: %s\n", busiest->Percentile(0.99),
                 busiest->Percentile(0.99) < 20.0 ? "yes" : "NO");
-    std::printf("  busiest allocations per steady frame %.2f == 0: %s\n",
-                busiest->SteadyAllocationsPerFrame(),
+    std::printf("  busiest allocations per steady frame %.4f (%zu in %zu frames) == 0: %s\n",
+                busiest->SteadyAllocationsPerFrame(), busiest->steadyAllocations, busiest->steadyFrames,
                 busiest->SteadyAllocationsPerFrame() == 0.0 ? "yes" : "NO");
   }
   if (tutorial != nullptr) {

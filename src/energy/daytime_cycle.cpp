@@ -102,6 +102,7 @@ void DaytimeCycle::StartSimulation() {
 void DaytimeCycle::StopSimulation() {
   playing = false;
   if (engine::TextLabel* label = time.Get()) label->text = "00:00";
+  clockShown_ = -1;  // the label no longer shows the last minute: the next day writes its first one
   pausedElapsedTime = 0;
   isRunning = false;
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) t->Stop();

@@ -459,15 +459,23 @@ void Scene::Unload() {
 }
 
 std::string Scene::CheckKeptPose(const SceneObject& o) {
-  if ((o.stale_ & SceneObject::kPoseStale) != 0) return {};
-  if (o.parent_ != nullptr && (o.parent_->stale_ & SceneObject::kPoseStale) != 0)
-    return "object '" + o.name() + "' keeps its world pose under a parent whose pose is stale";
-  const SceneObject::WorldPose fresh = o.FoldWorldPose();
-  std::uint64_t stamp = o.poseStamp_;
-  for (const SceneObject* p = o.parent_; p != nullptr; p = p->parent_) stamp = std::max(stamp, p->poseStamp_);
-  // Bit for bit: the kept pose stands in for the fold.
-  if (std::memcmp(&fresh, &o.derived_.pose, sizeof fresh) != 0 || stamp != o.derived_.stampInHierarchy)
-    return "object '" + o.name() + "' keeps a world pose that its parent chain no longer gives";
+  const SceneObject* p = o.parent_;
+  for (const std::uint8_t bit : {SceneObject::kPoseStale, SceneObject::kStampStale}) {
+    if ((o.stale_ & bit) == 0 && p != nullptr && (p->stale_ & bit) != 0)
+      return "object '" + o.name() + "' keeps a derived value under a parent whose value is stale";
+  }
+  if ((o.stale_ & SceneObject::kPoseStale) == 0) {
+    const SceneObject::WorldPose fresh = o.FoldWorldPose();
+    // Bit for bit: the kept pose stands in for the fold.
+    if (std::memcmp(&fresh, &o.derived_.pose, sizeof fresh) != 0)
+      return "object '" + o.name() + "' keeps a world pose that its parent chain no longer gives";
+  }
+  if ((o.stale_ & SceneObject::kStampStale) == 0) {
+    std::uint64_t stamp = o.poseStamp_;
+    for (; p != nullptr; p = p->parent_) stamp = std::max(stamp, p->poseStamp_);
+    if (stamp != o.derived_.stampInHierarchy)
+      return "object '" + o.name() + "' keeps a pose stamp that its parent chain no longer gives";
+  }
   return {};
 }
 

@@ -25,24 +25,28 @@ SceneObject::~SceneObject() {
   attachments_.clear();
 }
 
-void SceneObject::MarkPoseChanged() {
+void SceneObject::MarkPoseChanged(bool valueKept) {
   poseStamp_ = ++scene_->poseClock_;
-  MarkDerivedStale();
+  MarkDerivedStale(valueKept ? kStampStale : kAllStale);
 }
 
-void SceneObject::MarkDerivedStale() {
-  if (stale_ == kAllStale) return;  // its descendants are stale already
-  stale_ = kAllStale;
-  for (const auto& c : children_) c->MarkDerivedStale();
+void SceneObject::MarkDerivedStale(std::uint8_t stale) {
+  if ((stale_ & stale) == stale) return;  // its descendants are stale already
+  stale_ |= stale;
+  for (const auto& c : children_) c->MarkDerivedStale(stale);
 }
 
 void SceneObject::RefreshPose() const {
-  // The parent first: a kept object never has a stale ancestor (see MarkDerivedStale).
+  // The parent first: a kept value never has a stale one above it (see MarkDerivedStale).
   if (parent_ != nullptr) parent_->Derived();
   derived_.pose = FoldWorldPose();
-  derived_.stampInHierarchy =
-      parent_ != nullptr ? std::max(poseStamp_, parent_->derived_.stampInHierarchy) : poseStamp_;
   stale_ &= ~kPoseStale;
+}
+
+void SceneObject::RefreshStamp() const {
+  derived_.stampInHierarchy =
+      parent_ != nullptr ? std::max(poseStamp_, parent_->poseStampInHierarchy()) : poseStamp_;
+  stale_ &= ~kStampStale;
 }
 
 bool SceneObject::activeInHierarchy() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -56,22 +57,17 @@ class SceneObject final : public Tracked {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkPoseChanged();
-  }
-  void SetLocalRotation(const glm::quat& r) {
-    localRotation_ = r;
-    MarkPoseChanged();
-  }
-  void SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
-    MarkPoseChanged();
-  }
+  // Each setter moves the pose stamp, also when it sets the value the object has.
+  void SetLocalPosition(const glm::vec3& p) { MarkPoseChanged(Assign(localPosition_, p)); }
+  void SetLocalRotation(const glm::quat& r) { MarkPoseChanged(Assign(localRotation_, r)); }
+  void SetLocalScale(const glm::vec3& s) { MarkPoseChanged(Assign(localScale_, s)); }
   // Rises whenever the local pose changes (a scene-wide clock); the largest along the parent chain tells
   // whether the world pose may have changed since a reading.
   std::uint64_t poseStamp() const { return poseStamp_; }
-  std::uint64_t poseStampInHierarchy() const { return Derived().stampInHierarchy; }
+  std::uint64_t poseStampInHierarchy() const {
+    if ((stale_ & kStampStale) != 0) RefreshStamp();
+    return derived_.stampInHierarchy;
+  }
   glm::vec3 position() const { return parent_ != nullptr ? Derived().pose.position : localPosition_; }
   glm::quat rotation() const { return parent_ != nullptr ? Derived().pose.rotation : localRotation_; }
   glm::vec3 lossyScale() const { return parent_ != nullptr ? Derived().pose.scale : localScale_; }
@@ -136,11 +132,25 @@ class SceneObject final : public Tracked {
     std::uint64_t stampInHierarchy = 0;
     glm::mat4 matrix{1.0f};
   };
-  enum Stale : std::uint8_t { kPoseStale = 1, kMatrixStale = 2, kAllStale = kPoseStale | kMatrixStale };
+  enum Stale : std::uint8_t {
+    kPoseStale = 1,
+    kMatrixStale = 2,
+    kStampStale = 4,
+    kAllStale = kPoseStale | kMatrixStale | kStampStale
+  };
 
+  // Sets `to`; true when the bits were already those of `value` (the fold under it stays as it was).
+  template <class T>
+  static bool Assign(T& to, const T& value) {
+    const bool same = std::memcmp(&to, &value, sizeof(T)) == 0;
+    to = value;
+    return same;
+  }
   void Attach(std::unique_ptr<Attachment> attachment);
-  void MarkPoseChanged();
-  void MarkDerivedStale();
+  // A value kept bit for bit leaves the folds as they are; only the stamps up the chain move.
+  void MarkPoseChanged(bool valueKept = false);
+  void MarkDerivedStale(std::uint8_t stale);
+  void RefreshStamp() const;
   const DerivedValues& Derived() const {
     if ((stale_ & kPoseStale) != 0) RefreshPose();
     return derived_;

@@ -164,6 +164,16 @@ TEST(Transform, KeptWorldValuesAreExactlyWhatTheParentChainGivesAfterEveryChange
        {&Tree::tip},
        [](Tree& t) { t.hand->SetParent(t.other, false); }},
       {"the tip becomes a root", {&Tree::tip}, [](Tree& t) { t.tip->SetParent(nullptr); }},
+      {"the root is set to the rotation it has (the stamps move, the poses stay)",
+       {&Tree::tip, &Tree::hand},
+       [](Tree& t) { t.root->SetLocalRotation(t.root->localRotation()); }},
+      {"the hand keeps its position, then the arm is scaled",
+       {&Tree::tip},
+       [](Tree& t) {
+         t.hand->SetLocalPosition(t.hand->localPosition());
+         (void)t.tip->poseStampInHierarchy();
+         t.arm->SetLocalScale({2, 1, 1});
+       }},
       {"the tip turns in the world, then the arm moves",
        {&Tree::tip},
        [&](Tree& t) {
