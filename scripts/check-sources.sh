@@ -6,6 +6,9 @@
 # 2. Process-wide values: each static data member of a class that is not constant is registered in its
 #    header with engine::ProcessWide as {"name", name, engine::RunReset::...}, so that the tests' reset and
 #    the run's reset both reach it.
+# 3. The engine's header: scripts and attachments reach the log and the clock through their attachment, so
+#    only the program, the scene registration, the player driver (it feeds the input stage) and the engine's
+#    own core include engine/engine.hpp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,5 +89,23 @@ while IFS=: read -r file line name; do
     failed=1
   fi
 done <<<"$candidates"
+
+# --- 3. the engine's header
+engine_header_users="src/app/ src/scenes/scenes.cpp src/vr/player_driver.cpp src/engine/engine.cpp
+  src/engine/scene.cpp src/engine/routines.cpp src/engine/attachment.cpp src/engine/script.cpp
+  src/engine/audio.cpp"
+# shellcheck disable=SC2086
+while IFS=: read -r file line _; do
+  [ -n "$file" ] || continue
+  allowed=0
+  for user in $engine_header_users; do
+    case "$file" in "$user"*) allowed=1 ;; esac
+  done
+  if [ "$allowed" -eq 0 ]; then
+    echo "$file:$line: includes \"engine/engine.hpp\": reach the log and the clock through the attachment" \
+      "(log(), timeMicros(), PlayTime() ...; see src/engine/attachment.hpp and script.hpp)" >&2
+    failed=1
+  fi
+done < <(grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/engine\.hpp"' $sources || true)
 
 exit "$failed"

@@ -1,6 +1,6 @@
 #include "energy/cable_visibility.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/scene.hpp"
 
 namespace energy {
 
@@ -17,10 +17,10 @@ void CableVisibility::OnEnable() {
 
 engine::SceneObject* CableVisibility::HandNearMarker(const vr::Grabbable& cable) {
   if (cable.grabPoints.empty()) {
-    missing_.Report(engine().log(), "grab point 0");
+    ReportMissing("grab point 0");
     return nullptr;
   }
-  return missing_.Need(engine().log(), cable.grabPoints[0].handNearMarker, "grab point 0 hand-near marker");
+  return Need(cable.grabPoints[0].handNearMarker, "grab point 0 hand-near marker");
 }
 
 void CableVisibility::GrabbableObject_Grabbed(vr::Grabbable& sender, const vr::GrabEvent& /*e*/) {

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "energy/missing_references.hpp"
-#include "engine/engine.hpp"
 #include "engine/handle.hpp"
 #include "engine/physics.hpp"
 #include "engine/renderer.hpp"
@@ -19,6 +17,8 @@ namespace energy {
 // mesh hides. Dropped anywhere else: it can never be taken again.
 class CableVisibility : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "CableVisibility"; }
+
   std::vector<engine::Handle<engine::RigidBody>> cableRigidbodys;  // appended at every enable
   engine::Handle<vr::Grabbable> component;                         // taken at enable
   engine::Handle<engine::SkinnedMeshRenderer> cableMesh;
@@ -35,12 +35,6 @@ class CableVisibility : public engine::Script {
   void GrabbableObject_Placed(vr::Grabbable& sender, const vr::GrabEvent& e);
   // The hand-near marker of grab point 0; a missing one writes an error line.
   engine::SceneObject* HandNearMarker(const vr::Grabbable& cable);
-  template <class T>
-  T* Need(const engine::Handle<T>& handle, const char* field) {
-    return missing_.Need(engine().log(), handle, field);
-  }
-
-  MissingReferences missing_{"CableVisibility"};
 };
 
 }  // namespace energy

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
@@ -19,7 +18,7 @@ bool OnChargeAnchor(const vr::GrabEvent& e) {
 }  // namespace
 
 void ChargeBatteryFill::OnEnable() {
-  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ChargeBatteryFill")) {
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(*this)) {
     grabs->objectPlaced.Subscribe(*this, &ChargeBatteryFill::GrabManager_Placed);
     grabs->objectRemoved.Subscribe(*this, &ChargeBatteryFill::GrabManager_Removed);
   }
@@ -32,30 +31,23 @@ void ChargeBatteryFill::OnStart() {
 }
 
 void ChargeBatteryFill::OnFrame() {
-  if (engine::TextLabel* label = chargeText.Get()) {
-    label->text = std::to_string(charge);
-  } else if (!reportedMissingText_) {
-    reportedMissingText_ = true;
-    engine().log().Error("ChargeBatteryFill: chargeText is not set");
-  }
+  if (engine::TextLabel* label = Need(chargeText, "chargeText")) label->text = std::to_string(charge);
 }
 
 // Kept as designed: a removal at 0 takes the count below 0, and from then on neither handler acts.
 void ChargeBatteryFill::GrabManager_Placed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
   if (!OnChargeAnchor(e) || charge < 0) return;
-  engine::DevLog& log = engine().log();
-  log.Info("PLACED IN CHARGE ANCHOR - PLUS CHARGE");
+  log().Info("PLACED IN CHARGE ANCHOR - PLUS CHARGE");
   charge += solarCharge;
-  log.Info(std::to_string(charge));
+  log().Info(std::to_string(charge));
   AddToBar(1.0f);
 }
 
 void ChargeBatteryFill::GrabManager_Removed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
   if (!OnChargeAnchor(e) || charge < 0) return;
-  engine::DevLog& log = engine().log();
-  log.Info("REMOVED FROM CHARGE ANCHOR - MINUS CHARGE");
+  log().Info("REMOVED FROM CHARGE ANCHOR - MINUS CHARGE");
   charge -= solarCharge;
-  log.Info(std::to_string(charge));
+  log().Info(std::to_string(charge));
   AddToBar(-1.0f);
 }
 

@@ -15,6 +15,8 @@ namespace energy {
 // one unit per panel. Both handlers act only while the count is 0 or more.
 class ChargeBatteryFill : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "ChargeBatteryFill"; }
+
   int solarCharge = 0;  // added per panel
   engine::Handle<engine::TextLabel> chargeText;
 
@@ -29,7 +31,6 @@ class ChargeBatteryFill : public engine::Script {
   void AddToBar(float units);
 
   int charge = 0;
-  bool reportedMissingText_ = false;
 };
 
 }  // namespace energy

@@ -4,7 +4,6 @@
 
 #include "energy/energy_management.hpp"
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 #include "engine/play_time.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
@@ -18,7 +17,7 @@ void DaytimeCycle::OnStart() {
   sunPathAnimator = object().Get<engine::Animator>();
   if (engine::SceneObject* s = sun.Get()) sunLuminosityAnimator = s->Get<engine::Animator>();
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) duration = static_cast<float>(t->duration);
-  if (!(duration > 0.0f)) engine().log().Error("DaytimeCycle: the day timeline is missing or has no length");
+  if (!(duration > 0.0f)) ReportOnce("the day timeline is missing or has no length");
   pointer.clear();
   if (engine::SceneObject* c = clock.Get()) {
     for (interaction::RotateSelf* hand : c->GetAllIncludingInactive<interaction::RotateSelf>())
@@ -36,7 +35,7 @@ void DaytimeCycle::OnFrame() {
 void DaytimeCycle::UpdateClock() {
   const std::int64_t day = engine::SecondsToMicros(duration);
   if (!isRunning || isPaused || day <= 0) return;
-  const std::int64_t elapsed = (engine().timeMicros() - startTime) + pausedElapsedTime;
+  const std::int64_t elapsed = (timeMicros() - startTime) + pausedElapsedTime;
   // Hours and minutes from one whole count of simulated minutes, so that they never disagree, in integer
   // arithmetic, so that a minute begins in the same frame however long the session has run.
   constexpr std::int64_t kMinutesPerDay = 24 * 60;
@@ -89,14 +88,14 @@ void DaytimeCycle::StartSimulation() {
   if (engine::Animator* a = sunPathAnimator.Get()) a->SetTrigger("StartCycle");
   if (engine::Animator* a = sunLuminosityAnimator.Get()) a->SetTrigger("MoveSun");
   SetHandsActive(true);
-  startTime = engine().timeMicros();
+  startTime = timeMicros();
   isRunning = true;
   isPaused = false;
   // A new day's first press pauses it, even when the last day was stopped while paused.
   isCurrentlyPaused = true;
   if (interaction::VRButton* b = stopCycle.Get()) b->interactable = true;
   AnchorActivation(false);
-  engine().log().Info("Animation Played");
+  log().Info("Animation Played");
 }
 
 void DaytimeCycle::StopSimulation() {
@@ -124,7 +123,7 @@ void DaytimeCycle::PauseSimulation() {
   // A second pause banks nothing: the time up to the first is banked already.
   if (isRunning && !isPaused) {
     isPaused = true;
-    pausedElapsedTime += engine().timeMicros() - startTime;
+    pausedElapsedTime += timeMicros() - startTime;
   }
 }
 
@@ -134,7 +133,7 @@ void DaytimeCycle::ResumeSimulation() {
   SetHandsActive(true);
   if (isPaused) {
     isPaused = false;
-    startTime = engine().timeMicros();
+    startTime = timeMicros();
   }
 }
 
@@ -143,11 +142,11 @@ void DaytimeCycle::ButtonController() {
     const bool wasPaused = isCurrentlyPaused;
     isCurrentlyPaused = !isCurrentlyPaused;
     if (wasPaused) {
-      engine().log().Info("Pause");
+      log().Info("Pause");
       ShowPauseIcon(false);
       PauseSimulation();
     } else {
-      engine().log().Info("Resume");
+      log().Info("Resume");
       ShowPauseIcon(true);
       ResumeSimulation();
     }

@@ -1,6 +1,6 @@
 #include "energy/distance_joint_3d.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/scene.hpp"
 
 namespace energy {
 
@@ -35,7 +35,7 @@ void DistanceJoint3D::OnPhysicsStep() {
   // A joint whose bone is gone does nothing.
   if (body == nullptr || connected == nullptr) return;
   const Motion m = Step(object().position(), body->velocity, connected->position(), Distance,
-                        scene().physics().gravity, Spring, Damper, engine().physicsStep());
+                        scene().physics().gravity, Spring, Damper, physicsStep());
   object().SetPosition(m.position);
   body->velocity = m.velocity;
 }

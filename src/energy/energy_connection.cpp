@@ -1,13 +1,12 @@
 #include "energy/energy_connection.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/scene.hpp"
 
 namespace energy {
 
 void EnergyConnection::OnStart() {
   lr = object().Get<engine::LineRenderer>();
-  if (lr.Get() == nullptr)
-    engine().log().Error("EnergyConnection: '" + object().name() + "' has no line renderer");
+  if (lr.Get() == nullptr) ReportOnce("'" + object().name() + "' has no line renderer");
 }
 
 void EnergyConnection::OnFrame() {
@@ -15,8 +14,7 @@ void EnergyConnection::OnFrame() {
   engine::SceneObject* place = object().parent();
   if (line == nullptr) return;
   if (place == nullptr) {
-    if (!reported_) engine().log().Error("EnergyConnection: '" + object().name() + "' has no parent");
-    reported_ = true;
+    ReportOnce("'" + object().name() + "' has no parent");
     return;
   }
   const glm::vec3 p = place->position();

@@ -10,6 +10,8 @@ namespace energy {
 // `panelHeight` and then along the z axis to `middle`.
 class EnergyConnection : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "EnergyConnection"; }
+
   engine::Handle<engine::LineRenderer> lr;     // taken at start
   static constexpr float panelHeight = 1.07f;  // world units
   static constexpr float middle = 1.4255f;     // world z
@@ -17,9 +19,6 @@ class EnergyConnection : public engine::Script {
  protected:
   void OnStart() override;
   void OnFrame() override;
-
- private:
-  bool reported_ = false;
 };
 
 }  // namespace energy

@@ -5,7 +5,6 @@
 
 #include "energy/energy_management.hpp"
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 
 namespace energy {
 
@@ -35,8 +34,7 @@ void EnergyManagement::OnStart() {
   for (size_t i = 0; i < lights.size(); ++i) {
     engine::SceneObject* lamp = lights[i].light.Get();
     engine::Renderer* renderer = lamp != nullptr ? lamp->Get<engine::Renderer>() : nullptr;
-    if (renderer == nullptr)
-      engine().log().Error("EnergyManagement: lamp " + std::to_string(i) + " has no renderer");
+    if (renderer == nullptr) log().Error("EnergyManagement: lamp " + std::to_string(i) + " has no renderer");
     meshRenderersLights.emplace_back(renderer);  // a missing entry keeps the indices of the others
   }
 }
@@ -223,8 +221,8 @@ void EnergyManagement::ChangeMaterial(const RendererList& renderers, engine::Mat
 
 EnergyManagement::HouseLight* EnergyManagement::Lamp(int lightIndex, const char* operation) {
   if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size()) {
-    engine().log().Error(std::string("EnergyManagement: ") + operation + " for lamp " +
-                         std::to_string(lightIndex) + ", but there are " + std::to_string(lights.size()));
+    log().Error(std::string("EnergyManagement: ") + operation + " for lamp " + std::to_string(lightIndex) +
+                ", but there are " + std::to_string(lights.size()));
     return nullptr;
   }
   return &lights[static_cast<size_t>(lightIndex)];
@@ -258,18 +256,17 @@ int EnergyManagement::LampsOn() const {
 void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body) {
   engine::SceneObject* object = lamp.light.Get();
   if (object == nullptr) {
-    engine().log().Error("EnergyManagement: a lamp has no light object");
+    log().Error("EnergyManagement: a lamp has no light object");
     return;
   }
   if (engine::SceneObject* source = object->child(0)) {
     source->SetActive(on);
   } else {
-    engine().log().Error("EnergyManagement: lamp '" + object->name() + "' has no light source");
+    log().Error("EnergyManagement: lamp '" + object->name() + "' has no light source");
   }
   engine::Renderer* renderer = object->Get<engine::Renderer>();
   if (renderer == nullptr || renderer->materialCount() < 2) {
-    engine().log().Error("EnergyManagement: lamp '" + object->name() +
-                         "' needs a renderer with two materials");
+    log().Error("EnergyManagement: lamp '" + object->name() + "' needs a renderer with two materials");
     return;
   }
   if (body != nullptr) {
@@ -295,7 +292,7 @@ void EnergyManagement::ActivateSingleObjectParticles(engine::SceneObject* panel,
   if (engine::ParticleEmitter* emitter = panel->FindActiveInChildren<engine::ParticleEmitter>()) {
     emitter->emitting = enabled;
   } else {
-    engine().log().Error("EnergyManagement: panel '" + panel->name() + "' has no particle emitter");
+    log().Error("EnergyManagement: panel '" + panel->name() + "' has no particle emitter");
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include "energy/story_flags.hpp"
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/placement_anchor.hpp"
 
@@ -16,7 +15,7 @@ using engine::Culture;
 // --- lifecycle
 
 void EnergyManagement::OnEnable() {
-  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "EnergyManagement")) {
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(*this)) {
     grabs->objectPlaced.Subscribe(*this, &EnergyManagement::GrabManager_Placed);
     grabs->objectRemoved.Subscribe(*this, &EnergyManagement::GrabManager_Removed);
   }
@@ -55,17 +54,17 @@ void EnergyManagement::SolarProduction() {
   // The first day part set wins.
   if (morning) {
     ProduceIn(DayPart::Morning, productionMorning);
-    engine().log().InfoFormat("PRODUCTION MORNING = {}", Culture::Default(productionMorning));
+    log().InfoFormat("PRODUCTION MORNING = {}", Culture::Default(productionMorning));
   } else if (midday) {
     ProduceIn(DayPart::Midday, productionMidday);
-    engine().log().InfoFormat("PRODUCTION MIDDAY = {}", Culture::Default(productionMidday));
+    log().InfoFormat("PRODUCTION MIDDAY = {}", Culture::Default(productionMidday));
   } else if (afternoon) {
     ProduceIn(DayPart::Afternoon, productionAfternoon);
-    engine().log().InfoFormat("PRODUCTION AFTERNOON = {}", Culture::Default(productionAfternoon));
+    log().InfoFormat("PRODUCTION AFTERNOON = {}", Culture::Default(productionAfternoon));
   } else if (earlyMorning || night) {
     // `production` stays: Night and the reset set it to 0.
     for (size_t side = 0; side < kRoofSides.size(); ++side) SideProduction(side) = 0.0f;
-    engine().log().Info("No current power production");
+    log().Info("No current power production");
   }
   ProductionBar();
 }
@@ -94,10 +93,10 @@ void EnergyManagement::EnergyHandlingFixed() {
   if (charge < 0.0f) charge = 0.0f;
   chargeOverflow = charge > batteryCapacity;
 
-  engine::DevLog& log = engine().log();
-  log.InfoFormat("PROD.: {} USAGE: {} CHARGE: {}", Culture::Default(production), Culture::Default(usage),
+  engine::DevLog& out = log();
+  out.InfoFormat("PROD.: {} USAGE: {} CHARGE: {}", Culture::Default(production), Culture::Default(usage),
                  Culture::Default(charge));
-  log.InfoFormat("OVERFLOW: {}", Culture::Bool(chargeOverflow));
+  out.InfoFormat("OVERFLOW: {}", Culture::Bool(chargeOverflow));
 
   ChargeAndUsageTexts();
   DeviceUsage();
@@ -109,7 +108,7 @@ void EnergyManagement::EnergyHandlingFixed() {
     const float surplus = std::max(charge - batteryCapacity, 0.0f);
     currentUsageLoadingPole = surplus;
     chargeCar = chargeCar + surplus;
-    log.Info("Car Charge: " + Culture::Default(chargeCar));
+    out.Info("Car Charge: " + Culture::Default(chargeCar));
     CarTexts();
   }
 }
@@ -171,7 +170,7 @@ void EnergyManagement::ShowParentOf(const engine::Handle<engine::TextLabel>& lab
   if (engine::SceneObject* parent = l->object().parent()) {
     parent->SetActive(true);
   } else {
-    engine().log().Error(std::string("EnergyManagement: ") + field + " has no parent to show");
+    ReportOnce(std::string(field) + " has no parent to show");
   }
 }
 
@@ -226,7 +225,7 @@ void EnergyManagement::Night() {
 void EnergyManagement::StopSimulation() {
   night = false;
   excessCharge = charge;
-  engine().log().InfoFormat("Soviel ist uebrig: {}", Culture::Default(excessCharge));
+  log().InfoFormat("Soviel ist uebrig: {}", Culture::Default(excessCharge));
   if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(true);
 }
 
@@ -278,13 +277,5 @@ void EnergyManagement::ResetSimulation() {
   ActivateParticles(modulesWest, false);
   ActivateParticles(modulesSouth, false);
 }
-
-// --- missing references
-
-engine::Material* EnergyManagement::Need(engine::Material* material, const char* field) {
-  return missing_.Need(engine().log(), material, field);
-}
-
-void EnergyManagement::ReportMissing(const char* field) { missing_.Report(engine().log(), field); }
 
 }  // namespace energy

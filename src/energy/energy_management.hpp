@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "energy/line_controller.hpp"
-#include "energy/missing_references.hpp"
 #include "energy/roof_sides.hpp"
 #include "engine/animator.hpp"
 #include "engine/handle.hpp"
@@ -30,6 +29,8 @@ namespace energy {
 // writes one error line for it and skips that part.
 class EnergyManagement : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "EnergyManagement"; }
+
   // One house lamp. The line display reads `active`.
   struct HouseLight {
     engine::Handle<engine::SceneObject> light;  // child 0 is its light source; renderer: body, glass
@@ -182,11 +183,6 @@ class EnergyManagement : public engine::Script {
   HouseLight* Lamp(int lightIndex, const char* operation);
   void SetLamp(HouseLight& lamp, bool on, engine::Material* body);
 
-  // --- missing scene references: one error line each
-  template <class T>
-  T* Need(const engine::Handle<T>& handle, const char* field);
-  engine::Material* Need(engine::Material* material, const char* field);
-  void ReportMissing(const char* field);
   int LampsOn() const;
 
   // Loads of this hour (kWh); the loading pole's is what the car took in the previous step.
@@ -221,14 +217,6 @@ class EnergyManagement : public engine::Script {
   // the value or the culture changed.
   float productionTextValue_ = 0.0f;
   char productionTextSeparator_ = '\0';
-  MissingReferences missing_{"EnergyManagement"};
 };
-
-template <class T>
-T* EnergyManagement::Need(const engine::Handle<T>& handle, const char* field) {
-  T* target = handle.Get();
-  if (target == nullptr) ReportMissing(field);
-  return target;
-}
 
 }  // namespace energy

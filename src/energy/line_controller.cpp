@@ -5,7 +5,6 @@
 #include "energy/energy_management.hpp"
 #include "energy/roof_sides.hpp"
 #include "energy/story_flags.hpp"
-#include "engine/engine.hpp"
 #include "vr/grab_manager.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
@@ -109,17 +108,17 @@ void LineController::OnStart() {
 // A line renderer that is missing is reported when the line is first coloured.
 engine::Handle<engine::LineRenderer> LineController::LineOn(const engine::Handle<engine::SceneObject>& object,
                                                             const char* field) {
-  engine::SceneObject* o = missing_.Need(engine().log(), object, field);
+  engine::SceneObject* o = Need(object, field);
   return engine::Handle<engine::LineRenderer>(o != nullptr ? o->Get<engine::LineRenderer>() : nullptr);
 }
 
 void LineController::OnEnable() {
-  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "LineController"))
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(*this))
     grabs->objectPlaced.Subscribe(*this, &LineController::GrabManager_Placed);
 }
 
 void LineController::OnFrame() {
-  const EnergyManagement* em = missing_.Need(engine().log(), _energyManagement, "_energyManagement");
+  const EnergyManagement* em = Need(_energyManagement, "_energyManagement");
   if (em == nullptr) return;
   ProductionLineStates(*em);
   ComponentConnectionsStates(*em);
@@ -176,10 +175,8 @@ void LineController::UsageLineStates(const EnergyManagement& em) {
     isAnyActive = true;
     if (i < kWiredLamps) lamps = static_cast<std::uint8_t>(lamps | (1u << i));
   }
-  if (em.lights.size() < kWiredLamps)
-    missing_.Report(engine().log(), "_energyManagement.lights", "has fewer than 6 lamps");
-  if (lightConnections.size() < kLampLines)
-    missing_.Report(engine().log(), "lightConnections", "has fewer than 7 lines");
+  if (em.lights.size() < kWiredLamps) ReportOnce("_energyManagement.lights has fewer than 6 lamps");
+  if (lightConnections.size() < kLampLines) ReportOnce("lightConnections has fewer than 7 lines");
 
   const std::uint8_t devices = static_cast<std::uint8_t>(
       (em.tvActive ? kTV : 0) | (em.washerActive ? kWasher : 0) | (em.ovenActive ? kOven : 0));
@@ -204,7 +201,7 @@ void LineController::UsageLineStates(const EnergyManagement& em) {
 // --- panel connection lines
 
 void LineController::SolarConnectionsColoring() {
-  EnergyManagement* em = missing_.Need(engine().log(), _energyManagement, "_energyManagement");
+  EnergyManagement* em = Need(_energyManagement, "_energyManagement");
   if (em == nullptr) return;
   for (size_t side = 0; side < kRoofSides.size(); ++side) {
     const bool producing = kRoofSides[side].ProducesIn(EnergyManagement::morning, EnergyManagement::midday,
@@ -229,7 +226,7 @@ void LineController::SolarConnectionsColorReset() {
 
 void LineController::Recolor(const engine::Handle<engine::LineRenderer>& line, const char* field,
                              const glm::vec4& color) {
-  Recolor(missing_.Need(engine().log(), line, field), field, color);
+  Recolor(Need(line, field), field, color);
 }
 
 void LineController::Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color) {
@@ -237,7 +234,7 @@ void LineController::Recolor(engine::LineRenderer* line, const char* field, cons
 }
 
 void LineController::Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown) {
-  if (engine::SceneObject* o = missing_.Need(engine().log(), object, field)) o->SetActive(shown);
+  if (engine::SceneObject* o = Need(object, field)) o->SetActive(shown);
 }
 
 }  // namespace energy

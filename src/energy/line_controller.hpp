@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "energy/missing_references.hpp"
 #include "engine/handle.hpp"
 #include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
@@ -29,6 +28,8 @@ class EnergyManagement;
 // components on their anchors when they are placed.
 class LineController : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "LineController"; }
+
   using LineList = std::vector<engine::Handle<engine::LineRenderer>>;
 
   // Flow colours, set as the "_EmissionColor" of a line's own material.
@@ -122,8 +123,6 @@ class LineController : public engine::Script {
   void Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown);
   engine::Handle<engine::LineRenderer> LineOn(const engine::Handle<engine::SceneObject>& object,
                                               const char* field);
-
-  MissingReferences missing_{"LineController"};
 };
 
 }  // namespace energy

@@ -4,7 +4,6 @@
 
 #include "energy/energy_management.hpp"
 #include "energy/roof_sides.hpp"
-#include "engine/engine.hpp"
 
 namespace energy {
 
@@ -12,7 +11,7 @@ void RegisterSolarConnection::OnEnable() {
   lr = object().Get<engine::LineRenderer>();
   engine::LineRenderer* line = lr.Get();
   if (line == nullptr) {
-    engine().log().Error("RegisterSolarConnection: '" + object().name() + "' has no line renderer");
+    ReportOnce("'" + object().name() + "' has no line renderer");
     return;
   }
   LineController::SetFlowColor(*line, LineController::kWhite, "RegisterSolarConnection", "lr");

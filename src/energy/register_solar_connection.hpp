@@ -11,6 +11,8 @@ namespace energy {
 // hourly colouring reaches it. It starts white, or green when the present day part lets its side produce.
 class RegisterSolarConnection : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "RegisterSolarConnection"; }
+
   engine::Handle<engine::LineRenderer> lr;                         // taken at enable
   LineController::LineList* activeSolarConnectionsList = nullptr;  // kept after disable
 

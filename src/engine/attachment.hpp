@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/dev_log.hpp"
 #include "engine/handle.hpp"
 
 namespace engine {
@@ -37,6 +41,32 @@ class Attachment : public Tracked {
   // The editor's call after a field of this attachment was changed, in play and in edit mode.
   void FieldChanged() { OnFieldChanged(); }
 
+  // --- the engine as attachments see it: the log and the clock, so that none needs the engine's header
+  DevLog& log() const;
+  std::int64_t timeMicros() const;   // play time
+  std::int64_t deltaMicros() const;  // this frame's time step
+  std::uint64_t frameCount() const;
+
+  // --- scene references: the one way a missing one is reported
+  // The target of `ref`, or nullptr after the error line "<owner>: <field> is not set" (written the first
+  // time only); the caller skips what needs the reference and goes on.
+  template <class T>
+  T* Need(const Handle<T>& ref, std::string_view field) const {
+    return Need(ref.Get(), field);
+  }
+  template <class T>
+  T* Need(T* ref, std::string_view field) const {
+    if (ref == nullptr) ReportMissing(field);
+    return ref;
+  }
+  // The error line "<owner>: <field> is not set", once.
+  void ReportMissing(std::string_view field) const;
+  // The error line "<owner>: <what>", once per text: any other fault of the scene's data.
+  void ReportOnce(std::string_view what) const;
+  // What starts this attachment's error lines: its object's name in quotes, unless the class says more
+  // (its own name, and the object's where a scene holds several).
+  virtual std::string ErrorOwner() const;
+
  protected:
   // See script.hpp for when each runs.
   virtual void OnCreate() {}
@@ -63,6 +93,7 @@ class Attachment : public Tracked {
   bool destroyRequested_ = false;
   std::uint32_t enableCount_ = 0;
   std::uint64_t creationOrder_ = 0;
+  mutable std::vector<std::string> reported_;  // the error lines written by ReportOnce
 };
 
 }  // namespace engine

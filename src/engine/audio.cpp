@@ -25,7 +25,7 @@ std::vector<std::string> AudioLog::PlayedClips() const {
 void AudioSource::Play() {
   if (clip == nullptr) return;
   playing_ = clip;
-  startMicros_ = engine().timeMicros();
+  startMicros_ = timeMicros();
   Record(*clip, AudioLog::Kind::Play);
 }
 
@@ -41,7 +41,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   if (playing_ == nullptr) return false;
   if (loop) return true;
-  return engine().timeMicros() < startMicros_ + SecondsToMicros(playing_->length);
+  return timeMicros() < startMicros_ + SecondsToMicros(playing_->length);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) { Record(oneShot, AudioLog::Kind::OneShot); }

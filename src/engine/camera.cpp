@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/renderer.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -49,6 +50,11 @@ bool TestPlanesBounds(const std::array<Plane, 6>& planes, const Bounds& bounds) 
     if (plane.SignedDistance(corner) < 0.0f) return false;
   }
   return true;
+}
+
+bool IsVisibleFromCamera(const Camera* camera, const Renderer* renderer) {
+  if (camera == nullptr || renderer == nullptr) return false;
+  return TestPlanesBounds(camera->FrustumPlanes(), renderer->WorldBounds());
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // A world-space plane: points p with dot(normal, p) + distance >= 0 lie on its inner side.
 struct Plane {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -52,5 +54,7 @@ class Camera final : public Attachment {
 
 // True unless the box lies entirely on the outer side of one of the planes.
 bool TestPlanesBounds(const std::array<Plane, 6>& planes, const Bounds& bounds);
+// True when `renderer`'s world bounds meet `camera`'s view volume; false without either.
+bool IsVisibleFromCamera(const Camera* camera, const Renderer* renderer);
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/engine.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -49,8 +48,7 @@ Material* Renderer::NeedInstanceMaterial(size_t i, std::string_view owner, std::
   if (Material* m = InstanceMaterial(i)) return m;
   if (std::find(reportedEmptySlots_.begin(), reportedEmptySlots_.end(), i) == reportedEmptySlots_.end()) {
     reportedEmptySlots_.push_back(i);
-    engine().log().Error(
-        fmt::format("{}: {} '{}' has no material in slot {}", owner, field, object().name(), i));
+    log().Error(fmt::format("{}: {} '{}' has no material in slot {}", owner, field, object().name(), i));
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/rotation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
 
@@ -45,6 +46,12 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
   right = glm::normalize(right);
   const glm::vec3 u = glm::cross(f, right);
   return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
+}
+
+float AngleDegrees(const glm::vec3& from, const glm::vec3& to) {
+  const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (lengths < 1e-15f) return 0.0f;
+  return std::acos(std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f)) * 57.29578f;
 }
 
 }  // namespace engine

@@ -16,5 +16,8 @@ float WrapDegrees(float degrees);
 // The rotation whose forward is `forward` and whose up leans to `up`: right = up x forward. A zero forward
 // gives the identity; a forward parallel to `up` turns from +Z the shortest way.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+// The angle between two directions in degrees, in [0, 180] (a view cone's test); 0 when either is (nearly)
+// zero.
+float AngleDegrees(const glm::vec3& from, const glm::vec3& to);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/engine.hpp"
 #include "engine/rotation.hpp"
 #include "engine/scene.hpp"
 

@@ -12,9 +12,15 @@ RoutineId Script::StartRoutine(Routine routine) {
 }
 void Script::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
+bool Script::IsRunning(RoutineId id) const { return engine().routines().IsRunning(id); }
 
-double Script::PlayTime() const { return object().scene().engine().time(); }
-float Script::FrameTime() const { return object().scene().engine().deltaTime(); }
+double Script::PlayTime() const { return engine().time(); }
+float Script::FrameTime() const { return engine().deltaTime(); }
+float Script::physicsStep() const { return engine().physicsStep(); }
+Random& Script::random() const { return engine().random(); }
+const Keyboard& Script::keyboard() const { return engine().keyboard(); }
+bool Script::inEditMode() const { return !engine().isPlaying(); }
+void Script::LoadScene(int buildIndex) const { engine().LoadScene(buildIndex); }
 
 void Script::OnFrame() { lacks_ |= kFrame; }
 void Script::OnLateFrame() { lacks_ |= kLateFrame; }

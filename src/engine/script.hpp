@@ -8,6 +8,8 @@
 namespace engine {
 
 class Collider;
+class Keyboard;
+class Random;
 
 // Base of every behaviour script.
 //
@@ -46,6 +48,18 @@ class Script : public Attachment {
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
+  bool IsRunning(RoutineId id) const;
+
+  // --- the engine as scripts see it (with the log and the clock of Attachment)
+  // Play time in seconds, exact to the microsecond however long the session runs (a float would not be).
+  double PlayTime() const;
+  float FrameTime() const;
+  float physicsStep() const;  // seconds of one fixed physics step
+  Random& random() const;     // the engine's seeded generator
+  const Keyboard& keyboard() const;
+  bool inEditMode() const;  // the scene is open without playing
+  // Requests the scene `buildIndex` at the end of this frame.
+  void LoadScene(int buildIndex) const;
 
  protected:
   // See the lifecycle block above.
@@ -54,11 +68,6 @@ class Script : public Attachment {
   virtual void OnLateFrame();
   virtual void OnPhysicsStep();
   virtual void OnTriggerContact(Collider& /*other*/) {}
-
-  // Play time in seconds, exact to the microsecond however long the session runs (a float would not be),
-  // and this frame's time step.
-  double PlayTime() const;
-  float FrameTime() const;
 
  private:
   friend class Scene;

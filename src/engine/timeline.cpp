@@ -1,8 +1,8 @@
 #include "engine/timeline.hpp"
 
-#include <algorithm>
+#include "engine/scene.hpp"
 
-#include "engine/engine.hpp"
+#include <algorithm>
 
 namespace engine {
 
@@ -14,7 +14,7 @@ void TimelinePlayer::Play() {
   if (state_ == State::Playing) return;
   state_ = State::Playing;
   stopped_ = false;
-  startedInFrame_ = engine().frameCount();
+  startedInFrame_ = frameCount();
 }
 
 void TimelinePlayer::Pause() { state_ = State::Paused; }
@@ -38,10 +38,10 @@ void TimelinePlayer::AddSignal(double seconds, std::function<void()> action) {
 }
 
 void TimelinePlayer::Advance() {
-  if (state_ != State::Playing || startedInFrame_ == engine().frameCount()) return;
+  if (state_ != State::Playing || startedInFrame_ == frameCount()) return;
   const auto end = static_cast<std::int64_t>(duration * 1e6 + 0.5);
   std::int64_t from = timeMicros_;
-  std::int64_t to = from + engine().deltaMicros();
+  std::int64_t to = from + deltaMicros();
   bool includeFrom = atStart_;
   atStart_ = false;
   while (to >= end && endBehaviour == EndBehaviour::Loop && end > 0) {

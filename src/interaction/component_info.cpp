@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/animator.hpp"
-#include "engine/engine.hpp"
 #include "engine/presentation.hpp"
 #include "vr/avatar.hpp"
 #include "vr/grab_manager.hpp"
@@ -69,8 +68,8 @@ void ComponentInfo::GrabManager_Grabbed(vr::GrabManager& /*sender*/, const vr::G
   if (grabbed == nullptr) return;
   const vr::Grabber* grabber = e.grabber.Get();
   const vr::LocalAvatar* avatar = grabber != nullptr ? vr::AvatarOf(*grabber) : nullptr;
-  engine().log().Info("Object " + grabbed->object().name() + " was grabbed by " +
-                      (avatar != nullptr ? avatar->object().name() : std::string()));
+  log().Info("Object " + grabbed->object().name() + " was grabbed by " +
+             (avatar != nullptr ? avatar->object().name() : std::string()));
   grabObject = true;
   // A close still under way would hide the panel of the new grab.
   StopRoutine(closing_);
@@ -92,7 +91,7 @@ void ComponentInfo::LetGoOrPlaced() {
     return;
   }
   grabObject = false;
-  if (!engine().routines().IsRunning(closing_)) closing_ = StartRoutine(CloseWatch());
+  if (!IsRunning(closing_)) closing_ = StartRoutine(CloseWatch());
 }
 
 void ComponentInfo::ShowTextOf(const engine::SceneObject& grabbed) {

@@ -1,11 +1,11 @@
 #include "interaction/component_information.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/camera.hpp"
 #include "engine/presentation.hpp"
 #include "engine/renderer.hpp"
+#include "engine/rotation.hpp"
 #include "engine/scene.hpp"
 #include "interaction/grab_query.hpp"
 #include "interaction/view_facing.hpp"
@@ -38,7 +38,9 @@ void ComponentInformation::OnFrame() {
   if (camera == nullptr) return;
   if (engine::SceneObject* canvas = infoCanvas.Get()) FaceAlongView(*canvas, camera->object());
   isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
-  isVisible = IsVisibleFromCamera(camera);
+  const engine::SceneObject* model = object().child(0);
+  isVisible =
+      engine::IsVisibleFromCamera(camera, model != nullptr ? model->Get<engine::Renderer>() : nullptr);
   const float distance = glm::distance(camera->position(), object().position());
   const bool show = isBeingGrabbed() && isLookingAtComponent && isVisible && distance <= viewRange;
   if (show && !isOpened) {
@@ -52,19 +54,7 @@ void ComponentInformation::OnFrame() {
 }
 
 bool ComponentInformation::IsLookingAtObject(const engine::Camera& camera, float tolerance) const {
-  const glm::vec3 f = camera.forward();
-  const glm::vec3 r = object().right();
-  const float lengths = std::sqrt(glm::dot(f, f) * glm::dot(r, r));
-  const float degrees =
-      lengths < 1e-15f ? 0.0f : std::acos(std::clamp(glm::dot(f, r) / lengths, -1.0f, 1.0f)) * 57.29578f;
-  return degrees <= tolerance * 0.5f;
-}
-
-bool ComponentInformation::IsVisibleFromCamera(const engine::Camera* camera) const {
-  const engine::SceneObject* first = object().child(0);
-  const auto* renderer = first != nullptr ? first->Get<engine::Renderer>() : nullptr;
-  if (camera == nullptr || renderer == nullptr) return false;
-  return engine::TestPlanesBounds(camera->FrustumPlanes(), renderer->WorldBounds());
+  return engine::AngleDegrees(camera.forward(), object().right()) <= tolerance * 0.5f;
 }
 
 void ComponentInformation::SetAlpha(float alpha) {

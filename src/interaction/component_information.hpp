@@ -45,7 +45,6 @@ class ComponentInformation final : public engine::Script {
   void GrabbableObject_Released(vr::Grabbable& sender, const vr::GrabEvent& e);
   void GrabbableObject_Placed(vr::Grabbable& sender, const vr::GrabEvent& e);
   bool IsLookingAtObject(const engine::Camera& camera, float tolerance) const;
-  bool IsVisibleFromCamera(const engine::Camera* camera) const;
   void SetAlpha(float alpha);
   engine::Routine Fade(bool fadeIn);
   engine::Routine CloseCanvas();

@@ -8,35 +8,26 @@
 namespace interaction {
 
 void ComponentSpawner::OnEnable() {
-  _animator = object().Get<engine::Animator>();
-  animationObject = object().child(spawning::kAnimationChild);
+  spawn_.TakeAnimation(object());
   StartRoutine(AnimateSpawnIn());
-  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ComponentSpawner")) {
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(*this)) {
     grabs->objectGrabbed.Subscribe(*this, &ComponentSpawner::GrabbableObject_Grabbed);
     grabs->objectPlaced.Subscribe(*this, &ComponentSpawner::GrabManager_Placed);
   }
 }
 
-void ComponentSpawner::SpawnCopy() {
-  vr::Grabbable* copy = spawning::SpawnCopy(scene(), component, spawnPoint.Get(), "ComponentSpawner");
-  checkComponent = copy;
-  if (copy != nullptr) spawnedObjects.emplace_back(copy);
-}
+void ComponentSpawner::SpawnCopy() { spawn_.PutOutCopy(*this, component, spawnPoint, spawnedObjects); }
 
 engine::Routine ComponentSpawner::AnimateSpawnIn() {
-  if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("ScaleUp");
+  spawn_.BeginAnimation(false);
   co_await engine::Wait(spawning::kSpawnAnimationSeconds);
-  if (engine::SceneObject* o = animationObject.Get()) o->SetActive(false);
+  spawn_.EndAnimation();
   SpawnCopy();
-  if (firstSpawnedNotGrabbable && !spawnedObjects.empty()) {
-    if (vr::Grabbable* first = spawnedObjects.front().Get()) first->grabbable = false;
-  }
+  spawning::SpawnSteps::FirstNotGrabbable(firstSpawnedNotGrabbable, spawnedObjects);
 }
 
 void ComponentSpawner::GrabbableObject_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {
-  vr::Grabbable* waiting = checkComponent.Get();
-  if (waiting == nullptr || e.grabbable.Get() != waiting) return;
-  spawning::ClickHandAtFirstGrabPoint(scene(), *waiting);
+  if (!spawn_.TakesWaitingCopy(scene(), e)) return;
   SpawnCopy();
   if (spawnedObjects.size() >= kListCap) DestroyOldestFreeCopy();
 }
@@ -44,7 +35,7 @@ void ComponentSpawner::GrabbableObject_Grabbed(vr::GrabManager&, const vr::GrabE
 // The cap never takes a copy from a hand or an anchor, nor the copy just put out: the oldest copy that
 // lies free goes (an entry whose copy is already gone counts as free).
 void ComponentSpawner::DestroyOldestFreeCopy() {
-  const vr::Grabbable* waiting = checkComponent.Get();
+  const vr::Grabbable* waiting = spawn_.waitingCopy();
   auto it = std::find_if(spawnedObjects.begin(), spawnedObjects.end(), [waiting](const auto& entry) {
     const vr::Grabbable* g = entry.Get();
     return g == nullptr || (g != waiting && !g->IsHeld() && g->currentAnchor() == nullptr);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.hpp"
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
@@ -34,7 +33,9 @@ class ComponentSpawner final : public engine::Script {
   std::vector<engine::Handle<vr::Grabbable>> spawnedObjects;
 
   // The copy lying ready at the spawn point, or nullptr.
-  vr::Grabbable* waitingCopy() const { return checkComponent.Get(); }
+  vr::Grabbable* waitingCopy() const { return spawn_.waitingCopy(); }
+
+  std::string ErrorOwner() const override { return "ComponentSpawner"; }
 
  protected:
   // See the lifecycle block in engine/script.hpp.
@@ -47,9 +48,7 @@ class ComponentSpawner final : public engine::Script {
   void GrabManager_Placed(vr::GrabManager& sender, const vr::GrabEvent& e);
   void DestroyOldestFreeCopy();
 
-  engine::Handle<vr::Grabbable> checkComponent;  // the waiting copy
-  engine::Handle<engine::SceneObject> animationObject;
-  engine::Handle<engine::Animator> _animator;
+  spawning::SpawnSteps spawn_;
 };
 
 }  // namespace interaction

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/ragdoll_joint.hpp"
 #include "vr/grab_manager.hpp"
@@ -41,66 +40,55 @@ void DropJointsAndBodies(engine::SceneObject& copy) {
 }  // namespace
 
 void ComponentSpawnerLimited::OnEnable() {
-  _animator = object().Get<engine::Animator>();
-  animationObject = object().child(spawning::kAnimationChild);
+  spawn_.TakeAnimation(object());
   if (engine::SceneObject* index = spawnedIndex.Get()) {
     const auto labels = index->GetAllIncludingInactive<engine::TextLabel>();
     spawnIndexText = labels.empty() ? nullptr : labels.front();
     index->SetActive(true);
   }
   StartRoutine(AnimateSpawnIn());
-  if (vr::GrabManager* grabs = vr::GrabManager::Required(scene(), "ComponentSpawnerLimited")) {
+  if (vr::GrabManager* grabs = vr::GrabManager::Required(*this)) {
     grabs->objectGrabbed.Subscribe(*this, &ComponentSpawnerLimited::GrabbableObject_Grabbed);
     grabs->objectPlaced.Subscribe(*this, &ComponentSpawnerLimited::GrabbableObject_Placed);
   }
 }
 
 void ComponentSpawnerLimited::SpawnCopy() {
-  if (maxObjects <= 0) return;
-  vr::Grabbable* copy = spawning::SpawnCopy(scene(), component, spawnPoint.Get(), "ComponentSpawnerLimited");
-  checkComponent = copy;
-  if (copy != nullptr) spawnedObjects.emplace_back(copy);
+  if (maxObjects > 0) spawn_.PutOutCopy(*this, component, spawnPoint, spawnedObjects);
 }
 
 engine::Routine ComponentSpawnerLimited::AnimateSpawnIn() { return SpawnIn(this); }
 
 // Another script may own this routine, so it holds the spawner by handle and stops if it is gone.
 engine::Routine ComponentSpawnerLimited::SpawnIn(engine::Handle<ComponentSpawnerLimited> spawner) {
-  if (ComponentSpawnerLimited* s = spawner.Get()) {
-    if (engine::SceneObject* o = s->animationObject.Get()) o->SetActive(true);
-    if (engine::Animator* animator = s->_animator.Get()) animator->SetTrigger("ScaleUp");
-  }
+  if (ComponentSpawnerLimited* s = spawner.Get()) s->spawn_.BeginAnimation(true);
   co_await engine::Wait(spawning::kSpawnAnimationSeconds);
   // A spawner switched off meanwhile puts out nothing, as when its own routine ends with its object.
   if (ComponentSpawnerLimited* s = spawner.Get(); s != nullptr && s->IsActiveAndEnabled()) s->FinishSpawnIn();
 }
 
 void ComponentSpawnerLimited::FinishSpawnIn() {
-  if (engine::SceneObject* o = animationObject.Get()) o->SetActive(false);
+  spawn_.EndAnimation();
   translationInProgress = false;
   SpawnCopy();
-  if (firstSpawnedNotGrabbable && !spawnedObjects.empty()) {
-    if (vr::Grabbable* first = spawnedObjects.front().Get()) first->grabbable = false;
-  }
+  spawning::SpawnSteps::FirstNotGrabbable(firstSpawnedNotGrabbable, spawnedObjects);
 }
 
 void ComponentSpawnerLimited::GrabbableObject_Grabbed(vr::GrabManager&, const vr::GrabEvent& e) {
-  vr::Grabbable* waiting = checkComponent.Get();
-  if (waiting == nullptr || e.grabbable.Get() != waiting) return;
-  spawning::ClickHandAtFirstGrabPoint(scene(), *waiting);
+  if (!spawn_.TakesWaitingCopy(scene(), e)) return;
   // Every take of the waiting copy counts, whatever grab point the hand took: a return uncounts only a
   // counted copy, so counter and marker always agree.
   spawnedObjectCount += 1.0f;
-  counted_.push_back(checkComponent);
+  counted_.push_back(spawn_.checkComponent);
   // Set by the take that uses the quota up and cleared by any other, so a flag left from a smaller quota
   // cannot show the marker while a copy still waits under a raised one.
   lastObjectTaken = spawnedObjectCount == static_cast<float>(maxObjects);
-  checkComponent.Reset();
+  spawn_.checkComponent.Reset();
   if (static_cast<long>(spawnedObjects.size()) < maxObjects) SpawnCopy();
 }
 
 void ComponentSpawnerLimited::GrabbableObject_Placed(vr::GrabManager&, const vr::GrabEvent& e) {
-  if (!checkComponent.Missing() && e.grabbable == checkComponent) checkComponent.Reset();
+  if (!spawn_.checkComponent.Missing() && e.grabbable == spawn_.checkComponent) spawn_.checkComponent.Reset();
 }
 
 void ComponentSpawnerLimited::OnFrame() {
@@ -167,7 +155,7 @@ engine::Routine ComponentSpawnerLimited::MoveObjectToSpawnPoint(engine::Handle<v
   while (lerpTime < 1.0f) {
     vr::Grabbable* g = obj.Get();
     if (g == nullptr) break;  // gone meanwhile: the return still ends, or the spawner would stay stuck
-    flownMicros += engine().deltaMicros();
+    flownMicros += deltaMicros();
     lerpTime =
         std::clamp(static_cast<float>(kReturnSpeed * static_cast<double>(flownMicros) * 1e-6), 0.0f, 1.0f);
     const engine::SceneObject* point = spawnPoint.Get();
@@ -185,11 +173,11 @@ void ComponentSpawnerLimited::FinishReturn(const engine::Handle<vr::Grabbable>& 
   Remove(objectsTooFar, obj);
   Remove(spawnedObjects, obj);
   if (vr::Grabbable* g = obj.Get()) scene().Destroy(g->object());
-  if (vr::Grabbable* waiting = checkComponent.Get()) {
-    Remove(spawnedObjects, checkComponent);
+  if (vr::Grabbable* waiting = spawn_.waitingCopy()) {
+    Remove(spawnedObjects, spawn_.checkComponent);
     scene().Destroy(waiting->object());
   }
-  checkComponent.Reset();
+  spawn_.checkComponent.Reset();
   if (Remove(counted_, obj)) spawnedObjectCount = std::max(0.0f, spawnedObjectCount - 1.0f);
   StartRoutine(AnimateSpawnIn());
 }

@@ -3,7 +3,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/animator.hpp"
 #include "engine/handle.hpp"
 #include "engine/presentation.hpp"
 #include "engine/routine.hpp"
@@ -47,10 +46,12 @@ class ComponentSpawnerLimited final : public engine::Script {
   engine::Routine AnimateSpawnIn();
 
   // The copy lying ready at the spawn point, or nullptr.
-  vr::Grabbable* waitingCopy() const { return checkComponent.Get(); }
+  vr::Grabbable* waitingCopy() const { return spawn_.waitingCopy(); }
   float takenCount() const { return spawnedObjectCount; }
   bool lastTaken() const { return lastObjectTaken; }
   bool returning() const { return translationInProgress; }
+
+  std::string ErrorOwner() const override { return "ComponentSpawnerLimited"; }
 
  protected:
   // See the lifecycle block in engine/script.hpp.
@@ -72,9 +73,7 @@ class ComponentSpawnerLimited final : public engine::Script {
   void FinishReturn(const engine::Handle<vr::Grabbable>& obj);
 
   engine::Handle<engine::TextLabel> spawnIndexText;
-  engine::Handle<vr::Grabbable> checkComponent;  // the waiting copy
-  engine::Handle<engine::SceneObject> animationObject;
-  engine::Handle<engine::Animator> _animator;
+  spawning::SpawnSteps spawn_;
   float spawnedObjectCount = 0.0f;  // copies taken and not returned, in whole steps
   // What the counter text shows, so it is formatted only when that changes (NaN: nothing shown yet).
   struct Shown {

@@ -1,7 +1,5 @@
 #include "interaction/hologram_groups_manager.hpp"
 
-#include "engine/engine.hpp"
-
 namespace interaction {
 
 void HologramGroupsManager::OnFieldChanged() {
@@ -15,7 +13,7 @@ void HologramGroupsManager::SetupHologramGroupsById() {
     const std::string& id = _hologramGroups[i]._id;
     // A repeated id must not cost the groups after it their place in the index.
     if (!_hologramGroupsById.emplace(id, i).second) {
-      engine().log().Error("A hologram group with the id '" + id + "' already exists; this one is skipped.");
+      log().Error("A hologram group with the id '" + id + "' already exists; this one is skipped.");
     }
   }
 }
@@ -23,7 +21,7 @@ void HologramGroupsManager::SetupHologramGroupsById() {
 HologramGroup::Renderers HologramGroupsManager::GetAllMeshRenderers() {
   HologramGroup::Renderers all;
   for (HologramGroup& group : _hologramGroups) {
-    const auto& part = group.GetAllMeshRenderers(engine().log());
+    const auto& part = group.GetAllMeshRenderers(log());
     all.insert(all.end(), part.begin(), part.end());
   }
   return all;
@@ -32,10 +30,10 @@ HologramGroup::Renderers HologramGroupsManager::GetAllMeshRenderers() {
 const HologramGroup::Renderers* HologramGroupsManager::GetMeshRenderersByGroupId(const std::string& id) {
   auto it = _hologramGroupsById.find(id);
   if (it == _hologramGroupsById.end() || it->second >= _hologramGroups.size()) {
-    engine().log().Error("There is no hologram group with the id '" + id + "'.");
+    log().Error("There is no hologram group with the id '" + id + "'.");
     return nullptr;
   }
-  return &_hologramGroups[it->second].GetAllMeshRenderers(engine().log());
+  return &_hologramGroups[it->second].GetAllMeshRenderers(log());
 }
 
 }  // namespace interaction

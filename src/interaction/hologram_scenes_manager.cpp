@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/engine.hpp"
+#include "engine/keyboard.hpp"
 #include "engine/property_block.hpp"
 #include "interaction/hologram_groups_manager.hpp"
 
@@ -19,8 +19,8 @@ void SetBlock(const HologramGroup::Renderers& renderers, const engine::PropertyB
 }  // namespace
 
 void HologramScenesManager::OnFrame() {
-  if (!engine().isPlaying() && !updateInEditMode) return;
-  const engine::Keyboard& keys = engine().keyboard();
+  if (inEditMode() && !updateInEditMode) return;
+  const engine::Keyboard& keys = keyboard();
   const int last = static_cast<int>(_hologramScenes.size()) - 1;
   if (keys.GetKeyDown(engine::Key::UpArrow) && _activeScene < last) {
     ++_activeScene;
@@ -36,11 +36,11 @@ void HologramScenesManager::OnFrame() {
 void HologramScenesManager::UpdateCurrentScene() {
   HologramGroupsManager* groups = _hologramGroupsManager.Get();
   if (groups == nullptr) {
-    engine().log().Error("HologramScenesManager: no hologram groups manager set.");
+    ReportOnce("no hologram groups manager set.");
     return;
   }
   if (_activeScene < 0 || _activeScene >= static_cast<int>(_hologramScenes.size())) {
-    engine().log().Error(fmt::format("There is no hologram scene at index {}.", _activeScene));
+    log().Error(fmt::format("There is no hologram scene at index {}.", _activeScene));
     return;
   }
   const HologramScene& active = _hologramScenes[static_cast<size_t>(_activeScene)];
@@ -56,8 +56,8 @@ void HologramScenesManager::UpdateCurrentScene() {
     }
   }
   SetBlock(opaqueList, opaque);
-  engine().log().Info(fmt::format("Updated Hologram Scene (Active: {} | Opaque Meshes: {}).", active.GetId(),
-                                  opaqueList.size()));
+  log().Info(fmt::format("Updated Hologram Scene (Active: {} | Opaque Meshes: {}).", active.GetId(),
+                         opaqueList.size()));
 }
 
 }  // namespace interaction

@@ -33,6 +33,7 @@ class HologramScenesManager final : public engine::Script {
   bool updateInEditMode = false;
 
   bool runsInEditMode() const override { return true; }
+  std::string ErrorOwner() const override { return "HologramScenesManager"; }
 
  protected:
   // See the lifecycle block in engine/script.hpp.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.hpp"
+#include "engine/scene_object.hpp"
 
 namespace interaction {
 
@@ -19,8 +19,7 @@ void LocalRotator::OnFrame() {
   if (!(LoopLength > 0.0f)) {
     // A loop without length has no place on the curve: keep the start rotation rather than turn by NaN.
     object().SetLocalRotation(startRotation);
-    if (!loopLengthReported_) engine().log().Error("LocalRotator: LoopLength must be above 0");
-    loopLengthReported_ = true;
+    ReportOnce("LoopLength must be above 0");
     return;
   }
   const float x = elapsedTime + FrameTime();

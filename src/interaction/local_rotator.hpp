@@ -18,6 +18,8 @@ class LocalRotator final : public engine::Script {
   float Offset = 0.0f;               // loop time at which each enable starts, seconds
   glm::vec3 Axis{0.0f, 1.0f, 0.0f};  // in the parent's coordinates
 
+  std::string ErrorOwner() const override { return "LocalRotator"; }
+
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnEnable() override;
@@ -27,7 +29,6 @@ class LocalRotator final : public engine::Script {
  private:
   glm::quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};  // local rotation when the script started
   float elapsedTime = 0.0f;                         // time within the current loop
-  bool loopLengthReported_ = false;
 };
 
 }  // namespace interaction

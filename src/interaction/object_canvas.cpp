@@ -1,12 +1,9 @@
 #include "interaction/object_canvas.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "engine/animator.hpp"
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "interaction/grab_query.hpp"
 #include "interaction/grabbable_object_counter.hpp"
@@ -130,13 +127,13 @@ void ObjectCanvas::WithdrawActivation() {
 }
 
 void ObjectCanvas::StartClose() {
-  if (!engine().routines().IsRunning(closing_)) closing_ = StartRoutine(CloseCanvas());
+  if (!IsRunning(closing_)) closing_ = StartRoutine(CloseCanvas());
 }
 
 bool ObjectCanvas::ViewTestPasses() const {
   const vr::Grabbable* g = component.Get();
   const glm::vec3 right = (g != nullptr ? g->object() : object()).right();
-  return std::acos(std::clamp(glm::dot(viewDirection, right), -1.0f, 1.0f)) * 57.29578f < openAngle;
+  return ViewAngle(viewDirection, right) < openAngle;
 }
 
 engine::Routine ObjectCanvas::ActivateButton() {

@@ -1,6 +1,6 @@
 #include "interaction/rotate_self.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/scene_object.hpp"
 
 namespace interaction {
 
@@ -13,7 +13,7 @@ void RotateSelf::OnStart() {
   } else if (rotationAxis == "Z") {
     rotationVector = {0, 0, 1};
   } else {
-    engine().log().Error("No valid axis (Axis name must be in all Caps)");
+    log().Error("No valid axis (Axis name must be in all Caps)");
   }
 }
 

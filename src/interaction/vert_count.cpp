@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
 #include "engine/mesh.hpp"
 #include "engine/mesh_collider.hpp"
 #include "engine/renderer.hpp"
@@ -11,7 +10,7 @@ namespace interaction {
 
 void VertCount::OnStart() {
   Count(object());
-  engine().log().Info("VERT COUNT: " + std::to_string(vertCount));
+  log().Info("VERT COUNT: " + std::to_string(vertCount));
 }
 
 // Depth first, parent before children; inactive objects and what lies below them are skipped.

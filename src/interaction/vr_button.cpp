@@ -1,13 +1,11 @@
 #include "interaction/vr_button.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/renderer.hpp"
+#include "engine/rotation.hpp"
 #include "interaction/grabbable_object_counter.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
@@ -23,7 +21,7 @@ void VRButton::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scen
 void VRButton::OnFrame() {
   HandPosCheck();
   const engine::Camera* camera = scene().MainCamera();
-  isVisible = IsVisibleFromCamera(camera);
+  isVisible = engine::IsVisibleFromCamera(camera, object().Get<engine::Renderer>());
   isInAngle = IsLookingAtObject(camera, angle);
 }
 
@@ -69,21 +67,11 @@ void VRButton::SetPose(HandSide side, const char* pose) {
   if (vr::AvatarController* c = avatarController.Get()) c->SetDefaultPoseOverride(side, pose);
 }
 
-bool VRButton::IsVisibleFromCamera(const engine::Camera* camera) const {
-  const auto* renderer = object().Get<engine::Renderer>();
-  if (camera == nullptr || renderer == nullptr) return false;
-  return engine::TestPlanesBounds(camera->FrustumPlanes(), renderer->WorldBounds());
-}
-
 bool VRButton::IsLookingAtObject(const engine::Camera* camera, float tolerance) const {
   if (camera == nullptr) return false;
-  const glm::vec3 v = object().position() - camera->position();
-  const glm::vec3 f = camera->forward();
-  const float root = std::sqrt(glm::dot(v, v) * glm::dot(f, f));
-  const float degrees =
-      root < 1e-15f ? 0.0f : std::acos(std::clamp(glm::dot(v, f) / root, -1.0f, 1.0f)) * 57.29578f;
   // `angle` is the cone's full opening; the boundary is inside.
-  return degrees <= tolerance * 0.5f;
+  return engine::AngleDegrees(object().position() - camera->position(), camera->forward()) <=
+         tolerance * 0.5f;
 }
 
 void VRButton::OnTriggerContact(engine::Collider& other) {
@@ -111,8 +99,8 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
 // play time after the press, as with the routine. While the routine runs it alone ends the cooldown; else it
 // would clear the cooldown of a press accepted in the frame it resumes.
 bool VRButton::CoolingDown() {
-  if (pressCooldown && !engine().routines().IsRunning(cooldownRoutine_) &&
-      engine().timeMicros() - pressMicros_ >= engine::Wait(kCooldownSeconds).micros) {
+  if (pressCooldown && !IsRunning(cooldownRoutine_) &&
+      timeMicros() - pressMicros_ >= engine::Wait(kCooldownSeconds).micros) {
     pressCooldown = false;
   }
   return pressCooldown;
@@ -120,7 +108,7 @@ bool VRButton::CoolingDown() {
 
 void VRButton::StartCooldown() {
   pressCooldown = true;
-  pressMicros_ = engine().timeMicros();
+  pressMicros_ = timeMicros();
   // A listener may have hidden the button; a routine cannot start on an inactive object.
   cooldownRoutine_ = object().activeInHierarchy() ? StartRoutine(ButtonPressCooldown()) : 0;
 }

@@ -60,7 +60,6 @@ class VRButton final : public engine::Script {
   void HandPosCheck();
   bool IsHandInside(const vr::LocalAvatar& avatar, vr::HandSide side) const;
   void UpdatePointing(vr::HandSide side, bool inside, bool wasInside, bool allowed);
-  bool IsVisibleFromCamera(const engine::Camera* camera) const;
   bool IsLookingAtObject(const engine::Camera* camera, float tolerance) const;
   bool CoolingDown();
   void StartCooldown();

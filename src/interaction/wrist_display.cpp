@@ -1,18 +1,10 @@
 #include "interaction/wrist_display.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "interaction/view_facing.hpp"
 #include "vr/avatar.hpp"
 
 namespace interaction {
-
-float WristDisplay::ViewAngle(const glm::vec3& viewDirection, const glm::vec3& up) {
-  return std::acos(std::clamp(glm::dot(viewDirection, up), -1.0f, 1.0f)) * 57.29578f;
-}
 
 void WristDisplay::OnStart() {
   if (const engine::Camera* camera = scene().MainCamera()) _camera = &camera->object();
@@ -54,13 +46,13 @@ void WristDisplay::OnLateFrame() {
   if (avatar == nullptr) return;
   currentHandPose = avatar->RuntimeHandPose(vr::HandSide::Left);
   currentlyGrabbing = currentHandPose.name != "Default";
-  engine().log().Info("HandPoseName: " + currentHandPose.name);
+  log().Info("HandPoseName: " + currentHandPose.name);
 }
 
 engine::Routine WristDisplay::CloseWatch() {
   if (engine::Animator* animator = wristCanvasAnimator.Get()) animator->SetBool("CanvasActive?", false);
   co_await engine::Wait(kCloseSeconds);
-  engine().log().Info("AUS");
+  log().Info("AUS");
   co_await engine::NextFrame();
 }
 

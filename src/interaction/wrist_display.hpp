@@ -27,10 +27,6 @@ class WristDisplay final : public engine::Script {
   std::uint32_t canvasLayer = 0;                         // layer mask the gaze ray can hit
   engine::Handle<engine::BoxCollider> canvasCollider;    // turned every frame to face along the view
 
-  // The angle in degrees between a view direction (unit or zero) and an up axis (unit). The cosine is
-  // clamped to [-1, 1], so rounding just past 1 for a view straight along the axis still reads 0.
-  static float ViewAngle(const glm::vec3& viewDirection, const glm::vec3& up);
-
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnStart() override;

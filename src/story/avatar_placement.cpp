@@ -1,9 +1,6 @@
 #include "story/avatar_placement.hpp"
 
-#include <algorithm>
-
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
 
@@ -76,14 +73,6 @@ void AvatarPlacement::LookAtRotation(engine::SceneObject& go) {
   go.LookAt(go.position() + camera->forward(), camera->up());
   const glm::vec3 after = go.eulerAngles();
   go.SetEulerAngles({after.x, after.y, before.z});
-}
-
-void AvatarPlacement::ReportMissing(const std::string& field) { ReportOnce(field + " is not set"); }
-
-void AvatarPlacement::ReportOnce(const std::string& what) {
-  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
-  reported_.push_back(what);
-  engine().log().Error(std::string(who_) + ": " + what);
 }
 
 }  // namespace story

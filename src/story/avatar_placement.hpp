@@ -37,6 +37,8 @@ class AvatarPlacement : public engine::Script {
   // Shifts the adjusted position by (0, heightChange, forwardChange) and teleports there.
   void ChangeAvatarPosition(float heightChange, float forwardChange);
 
+  std::string ErrorOwner() const override { return who_; }
+
  protected:
   // `who` names the script in its error lines.
   explicit AvatarPlacement(const char* who) : who_(who) {}
@@ -51,10 +53,6 @@ class AvatarPlacement : public engine::Script {
   // Turns `go` so its forward runs along the camera's forward (the camera's up as the hint), keeping its
   // roll.
   void LookAtRotation(engine::SceneObject& go);
-  // One error line per missing scene reference, the first time it is needed.
-  void ReportMissing(const std::string& field);
-  // The error line "<who>: <what>", written once.
-  void ReportOnce(const std::string& what);
 
   glm::vec3 newAvatarPosition{0.0f};     // y the height, z the forward position; x never changes
   glm::vec3 positionChangeVector{0.0f};  // the last step: (0, height change, forward change)
@@ -66,7 +64,6 @@ class AvatarPlacement : public engine::Script {
   void TeleportTo(const glm::vec3& position);
 
   const char* who_;
-  std::vector<std::string> reported_;  // the error lines written
 };
 
 }  // namespace story

@@ -187,14 +187,6 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
   static constexpr size_t kPollCount = 5;
   static const Poll kPolls[kPollCount];
 
-  // The target, or nullptr after one error line per missing field.
-  template <class T>
-  T* Need(const engine::Handle<T>& handle, const std::string& field) {
-    T* target = handle.Get();
-    if (target == nullptr) ReportMissing(field);
-    return target;
-  }
-
   // --- states
   void ParseStateName(const std::string& stateName);
   void RunStep(const Step& step);
@@ -249,9 +241,8 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
 
   // --- ending
   engine::Routine DriveCar();
-  static engine::Routine WheelController(engine::Engine& engine,
-                                         std::vector<engine::Handle<interaction::RotateSelf>> wheels,
-                                         float startValue, float endValue);
+  engine::Routine WheelController(std::vector<engine::Handle<interaction::RotateSelf>> wheels,
+                                  float startValue, float endValue);
   engine::Routine FadeOut(engine::Handle<engine::SceneObject> go);
   engine::Routine EndFade();
   void SetFieldOfViewToZero();

@@ -4,7 +4,6 @@
 #include "energy/daytime_cycle.hpp"
 #include "energy/energy_management.hpp"
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "engine/process_wide.hpp"
 #include "engine/renderer.hpp"
 #include "interaction/grabbable_object_counter.hpp"
@@ -59,7 +58,7 @@ void StoryController::ReleaseHeldObjects() {
 }
 
 engine::Routine StoryController::FadeOut(engine::Handle<engine::SceneObject> go) {
-  return UIFade(engine(), go, kDisplayFadeSeconds, engine::TextLabel::Kind::Plain);
+  return UIFade(*this, go, kDisplayFadeSeconds, engine::TextLabel::Kind::Plain);
 }
 
 engine::Routine StoryController::DriveCar() {
@@ -76,7 +75,7 @@ engine::Routine StoryController::DriveCar() {
   } else {
     ReportMissing("loadingCable");
   }
-  engine().log().Info("ERFASSTE MATERIALIEN: " + std::to_string(cableMaterials.size()));
+  log().Info("ERFASSTE MATERIALIEN: " + std::to_string(cableMaterials.size()));
   const float fadeDuration = kCableFadeSeconds;
   float elapsedTime = 0.0f;
   while (elapsedTime < fadeDuration) {
@@ -85,7 +84,7 @@ engine::Routine StoryController::DriveCar() {
       const glm::vec4 c = m->color();
       m->SetColor("_BaseColor", glm::vec4(c.x, c.y, c.z, c.w * (1.0f - t)));
     }
-    elapsedTime += engine().deltaTime();
+    elapsedTime += FrameTime();
     co_await engine::NextFrame();
   }
   std::vector<engine::Handle<interaction::RotateSelf>> wheels;
@@ -101,13 +100,12 @@ engine::Routine StoryController::DriveCar() {
   } else {
     ReportMissing("car");
   }
-  StartRoutine(WheelController(engine(), wheels, 0.0f, kWheelSpeed));
+  StartRoutine(WheelController(wheels, 0.0f, kWheelSpeed));
   co_await engine::Wait(kDriveSeconds);
-  StartRoutine(WheelController(engine(), wheels, kWheelSpeed, 0.0f));
+  StartRoutine(WheelController(wheels, kWheelSpeed, 0.0f));
 }
 
-engine::Routine StoryController::WheelController(engine::Engine& engine,
-                                                 std::vector<engine::Handle<interaction::RotateSelf>> wheels,
+engine::Routine StoryController::WheelController(std::vector<engine::Handle<interaction::RotateSelf>> wheels,
                                                  float startValue, float endValue) {
   const auto setSpeed = [&wheels](float speed) {
     for (const auto& w : wheels) {
@@ -118,7 +116,7 @@ engine::Routine StoryController::WheelController(engine::Engine& engine,
   while (elapsed < kWheelRampSeconds) {
     const float t = std::clamp(elapsed / kWheelRampSeconds, 0.0f, 1.0f);
     setSpeed(startValue + (endValue - startValue) * t);
-    elapsed += engine.deltaTime();
+    elapsed += FrameTime();
     co_await engine::NextFrame();
   }
   setSpeed(endValue);
@@ -155,7 +153,7 @@ engine::Routine StoryController::ResetRoutine() {
     em->ResetSimulation();
   else
     ReportMissing("_energyManagement");
-  engine().LoadScene(kStartScene);
+  LoadScene(kStartScene);
 }
 
 }  // namespace story

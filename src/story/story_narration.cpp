@@ -1,6 +1,7 @@
-#include "engine/engine.hpp"
 #include "story/story_controller.hpp"
 #include "story/tutorial.hpp"
+
+#include "engine/random.hpp"
 
 namespace story {
 
@@ -46,14 +47,14 @@ engine::Routine StoryController::TaviTalking() {
   isTaviTalking = true;
   float speed = 0.0f;
   while (isTaviTalking) {
-    speed = engine().random().RangeClosed(0.75f, 1.25f);  // both ends possible
+    speed = random().RangeClosed(0.75f, 1.25f);  // both ends possible
     if (engine::Animator* a = taviSphereAnimator.Get()) {
       a->SetFloat("TalkSpeedMultiplier", speed);
       a->SetTrigger("Talk");
     } else {
       ReportMissing("taviSphereAnimator");
     }
-    co_await engine::Wait(engine().random().Range(0.2f, 0.5f));
+    co_await engine::Wait(random().Range(0.2f, 0.5f));
   }
   co_await engine::Wait(speed * 0.2f);
 }
@@ -98,7 +99,7 @@ void StoryController::ChooseClip() {
   } else if (Tutorial::voiceIndex == 1) {
     audio->clip = _storyCanvasElement->audioBoy;
   } else {
-    engine().log().Error("NO VOICE SELECTED");
+    log().Error("NO VOICE SELECTED");
   }
 }
 

@@ -3,7 +3,6 @@
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
 #include "engine/culture.hpp"
-#include "engine/engine.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/vr_button.hpp"
 #include "story/story_controller.hpp"
@@ -100,7 +99,7 @@ void StoryController::BatteryChargeObjective() {
   if (em == nullptr) return;
   if (LineController::speicherPlaced && !speicherObjectiveReached && em->charge > em->batteryCapacity &&
       secondCalculationCompleted) {
-    engine().log().Info("CHARGE = " + engine::Culture::Default(em->charge));
+    log().Info("CHARGE = " + engine::Culture::Default(em->charge));
     speicherObjectiveReached = true;
     SwitchStates("activateWallbox1");
   }

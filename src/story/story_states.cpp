@@ -7,7 +7,6 @@
 #include "energy/daytime_cycle.hpp"
 #include "energy/energy_management.hpp"
 #include "energy/line_controller.hpp"
-#include "engine/engine.hpp"
 #include "interaction/component_spawner.hpp"
 #include "interaction/component_spawner_limited.hpp"
 #include "interaction/holo_watch.hpp"
@@ -308,7 +307,7 @@ void StoryController::EnterState(GameStates state) {
   if (value < 0 || value >= kGameStateCount) return;
   const std::vector<StateRow>& table = StateTable();
   assert(table.size() == static_cast<size_t>(kGameStateCount) && "every state needs its row in StateTable");
-  engine().log().Info(fmt::format("STATE: {}", GameStateName(state)));
+  log().Info(fmt::format("STATE: {}", GameStateName(state)));
   for (const Step& step : table[static_cast<size_t>(value)].steps) RunStep(step);
 }
 
@@ -384,7 +383,7 @@ void StoryController::QueueLine(size_t index) {
 // plays, since it reads the queue's length at every step. A second run would start again at index 0 of
 // the shared queue and show lines twice, its subtitles over the first run's.
 void StoryController::StartNarration() {
-  if (narrationRun_ != 0 && engine().routines().IsRunning(narrationRun_)) return;
+  if (narrationRun_ != 0 && IsRunning(narrationRun_)) return;
   narrationRun_ = StartRoutine(ShowText());
 }
 

@@ -3,7 +3,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/camera.hpp"
-#include "engine/engine.hpp"
 #include "interaction/holo_watch.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
@@ -53,7 +52,7 @@ void Tutorial::ActivateWatch() {
 }
 
 void Tutorial::StartTav() {
-  engine().log().Info("Lade den Dachboden");
+  log().Info("Lade den Dachboden");
   RequestBlackFade(0.5f);
   StartRoutine(SwitchScene());
   StartRoutine(FadeBlackScreen());
@@ -89,7 +88,7 @@ void Tutorial::OnFrame() {
   } else {
     ReportMissing("setAvatarPosition");
   }
-  engine().log().InfoFormat("Avatar Index = {}", voiceIndex);
+  log().InfoFormat("Avatar Index = {}", voiceIndex);
   AdjustAvatarFromSticks({vr::HandSide::Right, vr::HandSide::Left});
 }
 
@@ -115,9 +114,8 @@ void Tutorial::TutorialController() {
   } else {
     ReportMissing("watchActivationButton");
   }
-  engine().log().InfoFormat("WATCH ACTIVE: {}", BoolText(interaction::HoloWatch::enableWatch));
-  if (watchButton != nullptr)
-    engine().log().InfoFormat("BAND ACTIVE: {}", BoolText(watchButton->interactable));
+  log().InfoFormat("WATCH ACTIVE: {}", BoolText(interaction::HoloWatch::enableWatch));
+  if (watchButton != nullptr) log().InfoFormat("BAND ACTIVE: {}", BoolText(watchButton->interactable));
 
   const bool figuresGrabbable = tutorialStep >= 1 && tutorialStep <= 4;
   SetGrabbable(boyAvatar, figuresGrabbable, "boyAvatar");
@@ -160,13 +158,13 @@ bool Tutorial::HaloShows(const engine::SceneObject& halo) const {
 // --- routines
 
 engine::Routine Tutorial::FadeOut() {
-  return UIFade(engine(), setAvatarPosition, kPanelFadeSeconds, engine::TextLabel::Kind::Rich);
+  return UIFade(*this, setAvatarPosition, kPanelFadeSeconds, engine::TextLabel::Kind::Rich);
 }
 
 engine::Routine Tutorial::SwitchScene() {
   co_await engine::Wait(kSwitchSceneSeconds);
   SetObjectActive(blackScreen, true, "blackScreen");
-  engine().LoadScene(kStoryScene);
+  LoadScene(kStoryScene);
 }
 
 engine::Routine Tutorial::FadeBlackScreen() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/script.hpp"
 
 namespace story {
 
@@ -25,8 +25,8 @@ void ClearAlpha(const std::vector<engine::Handle<T>>& elements) {
 
 }  // namespace
 
-engine::Routine UIFade(engine::Engine& engine, engine::Handle<engine::SceneObject> go, float fadeDuration,
-                       engine::TextLabel::Kind labels) {
+engine::Routine UIFade(const engine::Script& owner, engine::Handle<engine::SceneObject> go,
+                       float fadeDuration, engine::TextLabel::Kind labels) {
   std::vector<engine::Handle<engine::UIImage>> images;
   std::vector<engine::Handle<engine::TextLabel>> texts;
   if (const engine::SceneObject* o = go.Get()) {
@@ -40,7 +40,7 @@ engine::Routine UIFade(engine::Engine& engine, engine::Handle<engine::SceneObjec
     const float t = std::clamp(elapsedTime / fadeDuration, 0.0f, 1.0f);
     ScaleAlpha(images, 1.0f - t);
     ScaleAlpha(texts, 1.0f - t);
-    elapsedTime += engine.deltaTime();
+    elapsedTime += owner.FrameTime();
     co_await engine::NextFrame();
   }
   ClearAlpha(images);

@@ -1,6 +1,5 @@
 #include "vr/avatar.hpp"
 
-#include "engine/engine.hpp"
 #include "vr/camera_fade.hpp"
 #include "vr/controller_input.hpp"
 #include "vr/grab_manager.hpp"

@@ -2,28 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
-
 namespace vr {
 
 void CameraFade::Request(FadeRequest request) {
   request_ = std::move(request);
   from_ = overlay_;
-  phaseStartMicros_ = engine().timeMicros();
+  phaseStartMicros_ = timeMicros();
   phase_ = Phase::Out;
 }
 
 void CameraFade::Advance() {
   if (phase_ == Phase::Idle) return;
   // Elapsed time from the integer clock, so a fade ends in exactly the frame its time is reached.
-  const float elapsed = static_cast<float>(engine().timeMicros() - phaseStartMicros_) * 1e-6f;
+  const float elapsed = static_cast<float>(timeMicros() - phaseStartMicros_) * 1e-6f;
   if (phase_ == Phase::Out) {
     if (elapsed < request_.fadeOutTime) {
       overlay_ = glm::mix(from_, request_.color, elapsed / request_.fadeOutTime);
       return;
     }
     overlay_ = request_.color;
-    phaseStartMicros_ = engine().timeMicros();
+    phaseStartMicros_ = timeMicros();
     phase_ = Phase::In;
     auto callback = request_.onFadedOut;  // the callback may place a new request
     if (callback) callback();

@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/grabber.hpp"
@@ -14,9 +13,9 @@ namespace vr {
 
 GrabManager* GrabManager::Of(engine::Scene& scene) { return scene.FindActive<GrabManager>(); }
 
-GrabManager* GrabManager::Required(engine::Scene& scene, const char* who) {
-  GrabManager* manager = Of(scene);
-  if (manager == nullptr) scene.engine().log().Error(std::string(who) + ": no grab manager in the scene");
+GrabManager* GrabManager::Required(const engine::Attachment& who) {
+  GrabManager* manager = Of(who.scene());
+  if (manager == nullptr) who.ReportOnce("no grab manager in the scene");
   return manager;
 }
 
@@ -245,7 +244,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
   g.glide_.reset();
   HoldBody(g);
   if (smooth) {
-    g.glide_ = Grabbable::Glide{g.object().position(), g.object().rotation(), engine().timeMicros()};
+    g.glide_ = Grabbable::Glide{g.object().position(), g.object().rotation(), timeMicros()};
   } else {
     g.object().SetPosition(anchor.object().position());
     g.object().SetRotation(anchor.object().rotation());
@@ -262,7 +261,7 @@ void GrabManager::Glide(Grabbable& g) {
     g.glide_.reset();
     return;
   }
-  const auto elapsed = static_cast<float>(engine().timeMicros() - g.glide_->startMicros) * 1e-6f;
+  const auto elapsed = static_cast<float>(timeMicros() - g.glide_->startMicros) * 1e-6f;
   const float t = std::min(1.0f, elapsed / kSmoothPlacementSeconds);
   g.object().SetPosition(glm::mix(g.glide_->fromPosition, anchor->object().position(), t));
   g.object().SetRotation(glm::slerp(g.glide_->fromRotation, anchor->object().rotation(), t));

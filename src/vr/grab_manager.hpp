@@ -43,8 +43,8 @@ class GrabManager final : public engine::Attachment {
 
   // The first active grab manager of the scene, or nullptr.
   static GrabManager* Of(engine::Scene& scene);
-  // The same, writing an error line that names `who` when the scene has none.
-  static GrabManager* Required(engine::Scene& scene, const char* who);
+  // The same in the scene of `who`, which writes one error line when the scene has none.
+  static GrabManager* Required(const engine::Attachment& who);
 
   bool IsBeingGrabbed(const Grabbable& g) const;
   // The hand holding `g` at grab point `grabPoint`, if any.

@@ -9,6 +9,7 @@
 #include "engine/rotation.hpp"
 #include "engine/test_scene.hpp"
 #include "interaction/interaction_fixture.hpp"
+#include "interaction/view_facing.hpp"
 
 namespace {
 
@@ -100,9 +101,9 @@ TEST_F(WristDisplayTest, AViewStraightAlongTheUpAxisOpensTheWristPanelFromAnyDir
     }
   }
   EXPECT_GT(overOne, 0) << "the table no longer holds a view whose cosine rounds above 1";
-  EXPECT_EQ(WristDisplay::ViewAngle({0, 1, 0}, {0, 1, 0}), 0.0f);
-  EXPECT_FLOAT_EQ(WristDisplay::ViewAngle({0, -1, 0}, {0, 1, 0}), 180.0f);
-  EXPECT_FLOAT_EQ(WristDisplay::ViewAngle({0, 0, 0}, {0, 1, 0}), 90.0f) << "no view direction";
+  EXPECT_EQ(interaction::ViewAngle({0, 1, 0}, {0, 1, 0}), 0.0f);
+  EXPECT_FLOAT_EQ(interaction::ViewAngle({0, -1, 0}, {0, 1, 0}), 180.0f);
+  EXPECT_FLOAT_EQ(interaction::ViewAngle({0, 0, 0}, {0, 1, 0}), 90.0f) << "no view direction";
 }
 
 TEST_F(WristDisplayTest, LeavingThePanelClearsTheFlagAndLogsAUS0_35SecondsLaterWithThePoseEveryFrame) {

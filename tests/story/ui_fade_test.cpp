@@ -37,7 +37,7 @@ class UIFadeTest : public ::testing::Test {
     world.Frame(kFrame);  // the fade starts inside a frame of 0.125 s
   }
   void Start(float duration, Kind labels) {
-    owner->StartRoutine(story::UIFade(world.engine, panel, duration, labels));
+    owner->StartRoutine(story::UIFade(*owner, panel, duration, labels));
   }
 
   testing_support::TestEngine world;
