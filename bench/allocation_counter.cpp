@@ -8,12 +8,14 @@
 namespace {
 
 std::size_t allocations = 0;
+bench::AllocationHook hook = nullptr;
 
 }  // namespace
 
 namespace bench {
 
 std::size_t Allocations() { return allocations; }
+void SetAllocationHook(AllocationHook h) { hook = h; }
 
 }  // namespace bench
 
@@ -22,6 +24,7 @@ std::size_t Allocations() { return allocations; }
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++allocations;
+  if (hook != nullptr) hook(size);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }

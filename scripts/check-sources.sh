@@ -66,6 +66,8 @@ candidates=$(grep -n -H -E '^[[:space:]]*(inline[[:space:]]+)?static[[:space:]]'
     file = $0; sub(/:.*/, "", file)
     rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
     decl = substr(rest, length(line) + 2)
+    # Bookkeeping of the engine itself (handle slots, freed routine frames), so marked, is no value of a run.
+    if (decl ~ /\/\/ engine bookkeeping/) next
     sub(/\/\/.*/, "", decl)
     # Constants are no values.
     if (decl ~ /^[ \t]*(inline[ \t]+)?static[ \t]+(inline[ \t]+)?(constexpr|const)[ \t]/) next

@@ -21,7 +21,7 @@ namespace app {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S] [--voice boy|girl] "
+    "solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S] [--voice boy|girl] "
     "[--answers right|wrong-first]";
 
 // Quotes an argument for a one-line message: at most 40 bytes of it, whole UTF-8 sequences only, control
@@ -82,8 +82,16 @@ const std::vector<ValueOption>& ValueOptions() {
        fmt::format("a whole number from 0 to {}", std::numeric_limits<std::uint32_t>::max()),
        fmt::format("{}", defaults.seed),
        [](std::string_view text, Options& options) { return ReadNumber(text, options.seed); }},
-      {"--max-seconds", "S", "seconds of play", fmt::format("a number above 0 and at most {}", kMaxSeconds),
-       fmt::format("{}", defaults.maxSeconds),
+      {"--runs", "N", "runs one after another", fmt::format("a whole number from 1 to {}", kMaxRuns),
+       fmt::format("{}", defaults.runs),
+       [](std::string_view text, Options& options) {
+         int runs = 0;
+         if (!ReadNumber(text, runs) || runs < 1 || runs > kMaxRuns) return false;
+         options.runs = runs;
+         return true;
+       }},
+      {"--max-seconds", "S", "seconds of play per run",
+       fmt::format("a number above 0 and at most {}", kMaxSeconds), fmt::format("{}", defaults.maxSeconds),
        [](std::string_view text, Options& options) {
          double seconds = 0.0;
          // NaN fails both comparisons, infinity the upper bound.
@@ -171,29 +179,49 @@ std::string Usage() {
 }
 
 int Run(const Options& options, std::ostream& out) {
+  engine::Engine engine(options.seed);
+  return Play(options, out, engine);
+}
+
+int Play(const Options& options, std::ostream& out, engine::Engine& engine) {
   assert(options.fps >= kMinFps && options.fps <= kMaxFps);
   assert(options.maxSeconds > 0.0 && options.maxSeconds <= kMaxSeconds);
-  engine::Engine engine(options.seed);
+  assert(options.runs >= 1 && options.runs <= kMaxRuns);
   scenes::RegisterAll(engine);
   engine.LoadSceneNow(0);
   Transcript transcript(engine, out, options.log);
-  ScriptedPlayer player(engine, TheRun({options.voice, options.answers, options.seed}));
+  ScriptedPlayer player(engine, TheRun({options.voice, options.answers, options.seed}), options.runs);
   const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
   transcript.AfterFrame();
-  // Frame deltas in whole microseconds that add up exactly to whole seconds; the last frame ends at or
-  // before the play time asked for, or a while after the player's last step in the run's last scene.
-  const auto maxMicros = engine::SecondsToMicros(options.maxSeconds);
+  // Frame deltas in whole microseconds that add up exactly to whole seconds from the start of each run, so
+  // that every run steps the same frames (a frame boundary that meets a physics step by a microsecond's
+  // rounding falls the same way each time); the last frame ends at or before the play time asked for, or a
+  // while after the player's last step in the run's last scene.
+  const auto maxMicros = engine::SecondsToMicros(options.maxSeconds) * options.runs;
   const std::int64_t totalFrames = maxMicros * options.fps / 1000000;
   std::int64_t last = 0;
+  std::int64_t runFrame = 0;  // the frame before the run's first
   std::int64_t endMicros = -1;
+  int runsBegun = 1;
+  std::uint64_t sceneLoads = engine.sceneLoads();
   for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
     player.BeforeFrame(report);
     if (endMicros < 0 && player.done()) {
       endMicros = engine.timeMicros() + engine::SecondsToMicros(kLingerSeconds);
     }
-    const std::int64_t now = f * 1000000 / options.fps;
+    const std::int64_t now = (f - runFrame) * 1000000 / options.fps;
     engine.Step(now - last);
     last = now;
+    // The tutorial that the reset brings back begins the next run, if there is one.
+    if (engine.sceneLoads() != sceneLoads) {
+      sceneLoads = engine.sceneLoads();
+      if (engine.scene().buildIndex() == 0 && runsBegun < options.runs) {
+        ++runsBegun;
+        transcript.BeginRun();
+        runFrame = f;
+        last = 0;
+      }
+    }
     transcript.AfterFrame();
   }
   out << "Played " << engine.time() << " s in " << engine.frameCount() << " frames\n";

@@ -1,5 +1,6 @@
 #include "app/scripted_player.hpp"
 
+#include <cassert>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.hpp"
@@ -11,8 +12,15 @@
 
 namespace app {
 
-ScriptedPlayer::ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run)
-    : engine_(engine), driver_(engine), run_(std::move(run)) {}
+ScriptedPlayer::ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run, int laps)
+    : engine_(engine), driver_(engine), run_(std::move(run)), laps_(static_cast<size_t>(laps)) {
+  assert(!run_.empty() && laps >= 1);
+  assert((laps == 1 || run_.front().scene == run_.back().scene) && "a lap ends in the scene it began with");
+}
+
+const SceneVisit& ScriptedPlayer::Visit(size_t i) const {
+  return i + 1 < visits() ? run_[i % (run_.size() - 1)] : run_.back();
+}
 
 void ScriptedPlayer::BeforeFrame(const std::function<void(const std::string&)>& report) {
   if (!engine_.hasScene()) return;
@@ -20,7 +28,7 @@ void ScriptedPlayer::BeforeFrame(const std::function<void(const std::string&)>& 
   if (engine_.sceneLoads() != sceneLoad_) {
     sceneLoad_ = engine_.sceneLoads();
     // A load the run does not expect (say, a reset before the story is over) leaves the player idle.
-    current_ = visit_ < run_.size() && run_[visit_].scene == scene.buildIndex() ? &run_[visit_++] : nullptr;
+    current_ = visit_ < visits() && Visit(visit_).scene == scene.buildIndex() ? &Visit(visit_++) : nullptr;
     next_ = 0;
     if (current_ != nullptr && !current_->steps.empty()) {
       nextAtMicros_ = engine_.timeMicros() + engine::SecondsToMicros(current_->steps[0].wait);
@@ -43,7 +51,7 @@ void ScriptedPlayer::BeforeFrame(const std::function<void(const std::string&)>& 
 }
 
 bool ScriptedPlayer::done() const {
-  return visit_ >= run_.size() && (current_ == nullptr || next_ >= current_->steps.size());
+  return visit_ >= visits() && (current_ == nullptr || next_ >= current_->steps.size());
 }
 
 namespace {

@@ -32,22 +32,30 @@ struct SceneVisit {
   Steps steps;
 };
 
-// Plays a run of scene visits, each from the moment its scene loads, through the player driver only.
+// Plays a run of scene visits, each from the moment its scene loads, through the player driver only; `laps`
+// times over, when the run ends in the scene it began with: then the run's last visit (the scene its end
+// loads) is the next lap's first one, and only the last lap ends with it.
 class ScriptedPlayer {
  public:
-  ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run);
+  ScriptedPlayer(engine::Engine& engine, std::vector<SceneVisit> run, int laps = 1);
 
   // Before a frame: notices a newly loaded scene and carries out the steps that are due. Each step taken is
   // reported to `report`; a step that does nothing is reported with why, never as done.
   void BeforeFrame(const std::function<void(const std::string&)>& report);
   // Every visit of the run has been made and its steps are done.
   bool done() const;
+  // The driver the run acts through; another player may act through it too.
+  vr::PlayerDriver& driver() { return driver_; }
 
  private:
   engine::Engine& engine_;
   vr::PlayerDriver driver_;
+  const SceneVisit& Visit(size_t i) const;
+  size_t visits() const { return laps_ * (run_.size() - 1) + 1; }
+
   std::vector<SceneVisit> run_;
-  size_t visit_ = 0;  // the next visit of the run to begin
+  size_t laps_ = 1;
+  size_t visit_ = 0;  // the next visit to begin, counted over all laps
   const SceneVisit* current_ = nullptr;
   std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
   size_t next_ = 0;

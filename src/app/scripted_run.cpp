@@ -34,8 +34,15 @@ Steps Tutorial(Voice voice) {
 // --- the story, as far as the player sees it: narration ends, buttons show, a day's goal is reached
 
 story::StoryController* Story(engine::Scene& s) {
-  engine::SceneObject* o = s.Find("Story");
-  return o != nullptr ? o->Get<story::StoryController>() : nullptr;
+  // Kept once found: the player asks every frame while it waits. The handle turns missing with its scene.
+  static engine::Handle<story::StoryController> found;
+  story::StoryController* story = found.Get();
+  if (story == nullptr || &story->scene() != &s) {
+    engine::SceneObject* o = s.Find("Story");
+    story = o != nullptr ? o->Get<story::StoryController>() : nullptr;
+    found = story;
+  }
+  return story;
 }
 PlayerStep NarrationEnds() {
   return Until([](engine::Scene& s) {

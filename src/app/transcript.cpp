@@ -36,7 +36,23 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 Transcript::Transcript(engine::Engine& engine, std::ostream& out, bool withLog)
-    : engine_(engine), out_(out), withLog_(withLog) {}
+    : engine_(engine), out_(out), withLog_(withLog) {
+  if (!withLog_) return;
+  // The lines written so far, then every line as it is written: the log itself keeps only its last lines.
+  for (const engine::DevLog::Line& line : engine_.log().lines()) Hold(line);
+  engine_.log().SetListener([this](const engine::DevLog::Line& line) { Hold(line); });
+}
+
+void Transcript::Hold(const engine::DevLog::Line& line) {
+  if (logPendingCount_ == logPending_.size()) logPending_.emplace_back();
+  engine::DevLog::Line& pending = logPending_[logPendingCount_++];
+  pending.level = line.level;
+  pending.text.assign(line.text);
+}
+
+Transcript::~Transcript() {
+  if (withLog_) engine_.log().SetListener({});
+}
 
 void Transcript::AfterFrame() {
   SceneLoads();
@@ -46,8 +62,11 @@ void Transcript::AfterFrame() {
 }
 
 void Transcript::Write(const std::string& what) {
-  out_ << fmt::format("[{:7.2f} s] {}\n", engine_.time(), what);
+  const double seconds = static_cast<double>(engine_.timeMicros() - runStartMicros_) * 1e-6;
+  out_ << fmt::format("[{:7.2f} s] {}\n", seconds, what);
 }
+
+void Transcript::BeginRun() { runStartMicros_ = engine_.timeMicros(); }
 
 void Transcript::SceneLoads() {
   if (!engine_.hasScene() || engine_.sceneLoads() == sceneLoad_) return;
@@ -57,19 +76,20 @@ void Transcript::SceneLoads() {
 }
 
 void Transcript::Log() {
-  if (!withLog_) return;
-  const auto& lines = engine_.log().lines();
-  for (; logRead_ < lines.size(); ++logRead_) {
-    const auto& line = lines[logRead_];
+  for (size_t i = 0; i < logPendingCount_; ++i) {
+    const auto& line = logPending_[i];
     Write(fmt::format("log{}: {}", line.level == engine::DevLog::Level::Error ? " error" : "", line.text));
   }
+  logPendingCount_ = 0;
 }
 
 void Transcript::Sounds() {
+  // A frame plays far fewer sounds than the record keeps, so none is dropped before it is read here.
   const auto& entries = engine_.audioLog().entries();
-  for (; soundsRead_ < entries.size(); ++soundsRead_) {
-    const auto& e = entries[soundsRead_];
-    if (e.kind != engine::AudioLog::Kind::Stop) Write(fmt::format("hears \"{}\" ({})", e.clip, e.object));
+  for (; soundsRead_ < entries.written(); ++soundsRead_) {
+    const engine::AudioLog::Entry* e = entries.Written(soundsRead_);
+    if (e != nullptr && e->kind != engine::AudioLog::Kind::Stop)
+      Write(fmt::format("hears \"{}\" ({})", e->clip, e->object));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dev_log.hpp"
 #include "engine/presentation.hpp"
 
 namespace engine {
@@ -25,9 +26,14 @@ class Transcript {
   static constexpr double kSettleSeconds = 5.0;
 
   Transcript(engine::Engine& engine, std::ostream& out, bool withLog);
+  ~Transcript();
+  Transcript(const Transcript&) = delete;
+  Transcript& operator=(const Transcript&) = delete;
   void AfterFrame();
-  // A line of its own, stamped with the play time (what the player does).
+  // A line of its own, stamped with the play time since the run began (what the player does).
   void Write(const std::string& what);
+  // A new run begins now: later lines are stamped from here.
+  void BeginRun();
 
  private:
   struct Seen {
@@ -43,14 +49,18 @@ class Transcript {
   void Labels();
   void Sounds();
   void Log();
+  void Hold(const engine::DevLog::Line& line);
 
   engine::Engine& engine_;
   std::ostream& out_;
   bool withLog_;
-  std::uint64_t sceneLoad_ = 0;         // the engine's load count when the scene on display loaded
+  std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
+  std::int64_t runStartMicros_ = 0;
   std::map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
-  size_t soundsRead_ = 0;
-  size_t logRead_ = 0;
+  std::uint64_t soundsRead_ = 0;        // the number of the next record entry to write
+  // Log lines heard as they were written, written out after the frame; slots are reused.
+  std::vector<engine::DevLog::Line> logPending_;
+  size_t logPendingCount_ = 0;
 };
 
 // The path of an object from its root, "Tutorial Panel/Slide 1/Text".

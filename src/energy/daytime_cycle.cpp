@@ -1,23 +1,16 @@
 #include "energy/daytime_cycle.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "energy/energy_management.hpp"
 #include "engine/culture.hpp"
+#include "engine/play_time.hpp"
 #include "interaction/rotate_self.hpp"
 #include "interaction/vr_button.hpp"
 #include "vr/grabbable.hpp"
 #include "vr/placement_anchor.hpp"
 
 namespace energy {
-
-namespace {
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-}  // namespace
 
 void DaytimeCycle::OnStart() {
   daytimeCycle = object().Get<engine::TimelinePlayer>();
@@ -42,17 +35,20 @@ void DaytimeCycle::OnFrame() {
 }
 
 void DaytimeCycle::UpdateClock() {
-  if (!isRunning || isPaused || !(duration > 0.0f)) return;
-  const float elapsed = (PlayTime() - startTime) + pausedElapsedTime;
-  const float t = Clamp01(elapsed / duration);
-  const int hours = static_cast<int>(std::floor(Lerp(0.0f, 24.0f, t)));
-  const float hour = duration / 24.0f;
-  const int minutes =
-      static_cast<int>(std::floor(Lerp(0.0f, 60.0f, Clamp01(std::fmod(elapsed, hour) / hour))));
-  if (engine::TextLabel* label = Need(time, "time")) {
-    label->text = engine::Culture::TwoDigits(hours) + ":" + engine::Culture::TwoDigits(minutes);
+  const std::int64_t day = engine::SecondsToMicros(duration);
+  if (!isRunning || isPaused || day <= 0) return;
+  const std::int64_t elapsed = (timeMicros() - startTime) + pausedElapsedTime;
+  // Hours and minutes from one whole count of simulated minutes, so that they never disagree, in integer
+  // arithmetic, so that a minute begins in the same frame however long the session has run.
+  constexpr std::int64_t kMinutesPerDay = 24 * 60;
+  const std::int64_t minutes = std::clamp<std::int64_t>(elapsed * kMinutesPerDay / day, 0, kMinutesPerDay);
+  // Formatted only when the shown minute changes.
+  if (engine::TextLabel* label = Need(time, "time"); label != nullptr && minutes != clockShown_) {
+    label->text = engine::Culture::TwoDigits(static_cast<int>(minutes / 60)) + ":" +
+                  engine::Culture::TwoDigits(static_cast<int>(minutes % 60));
+    clockShown_ = minutes;
   }
-  if (t >= 1.0f) isRunning = false;
+  if (elapsed >= day) isRunning = false;
 }
 
 void DaytimeCycle::UpdateButtonMaterials() {
@@ -106,7 +102,7 @@ void DaytimeCycle::StartSimulation() {
   if (engine::Animator* a = sunPathAnimator.Get()) a->SetTrigger("StartCycle");
   if (engine::Animator* a = sunLuminosityAnimator.Get()) a->SetTrigger("MoveSun");
   SetHandsActive(true);
-  startTime = PlayTime();
+  startTime = timeMicros();
   isRunning = true;
   isPaused = false;
   // A new day's first press pauses it, even when the last day was stopped while paused.
@@ -119,7 +115,8 @@ void DaytimeCycle::StartSimulation() {
 void DaytimeCycle::StopSimulation() {
   playing = false;
   if (engine::TextLabel* label = Need(time, "time")) label->text = "00:00";
-  pausedElapsedTime = 0.0f;
+  clockShown_ = -1;  // the label no longer shows the last minute: the next day writes its first one
+  pausedElapsedTime = 0;
   isRunning = false;
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) t->Stop();
   SetSpeed(0.0f);
@@ -140,7 +137,7 @@ void DaytimeCycle::PauseSimulation() {
   // A second pause banks nothing: the time up to the first is banked already.
   if (isRunning && !isPaused) {
     isPaused = true;
-    pausedElapsedTime += PlayTime() - startTime;
+    pausedElapsedTime += timeMicros() - startTime;
   }
 }
 
@@ -150,7 +147,7 @@ void DaytimeCycle::ResumeSimulation() {
   SetHandsActive(true);
   if (isPaused) {
     isPaused = false;
-    startTime = PlayTime();
+    startTime = timeMicros();
   }
 }
 

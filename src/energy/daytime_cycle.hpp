@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/animator.hpp"
@@ -44,13 +45,15 @@ class DaytimeCycle : public engine::Script {
   engine::Material* idleMaterial = nullptr;
   engine::Handle<engine::Renderer> startButtonMesh;
   engine::Handle<engine::Renderer> stopButtonMesh;
-  float duration = 0.0f;   // seconds
-  float startTime = 0.0f;  // play time at which the clock last began to run
+  float duration = 0.0f;  // seconds
+  // Play time at which the clock last began to run, in the engine's whole microseconds: exact however long
+  // the session has run.
+  std::int64_t startTime = 0;
   bool isRunning = false;
   bool isPaused = false;
   bool playing = false;
-  bool isCurrentlyPaused = true;   // while playing: the next press pauses
-  float pausedElapsedTime = 0.0f;  // seconds of the day run before the last pause
+  bool isCurrentlyPaused = true;       // while playing: the next press pauses
+  std::int64_t pausedElapsedTime = 0;  // microseconds of the day run before the last pause
 
   void StartSimulation();
   void StopSimulation();
@@ -74,6 +77,8 @@ class DaytimeCycle : public engine::Script {
   void SetSpeed(float speed);
   void SetHandsActive(bool active);
   void ShowPauseIcon(bool showPause);
+
+  std::int64_t clockShown_ = -1;  // the whole minutes of the day the clock text shows; -1: none yet
 };
 
 }  // namespace energy

@@ -256,8 +256,8 @@ int EnergyManagement::LampsOn() const {
       std::count_if(lights.begin(), lights.end(), [](const HouseLight& l) { return l.active; }));
 }
 
-// The light source, the body material and the glass emission. The material list is copied and assigned
-// back, which gives the lamp renderer its own materials.
+// The light source, the body material and the glass emission. The lamp renderer gets its own copies of its
+// other materials, as a copy of the list assigned back gives it.
 void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body) {
   engine::SceneObject* object = Need(lamp.light, LampField(static_cast<size_t>(&lamp - lights.data())));
   if (object == nullptr) return;
@@ -272,11 +272,12 @@ void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body
     return;
   }
   if (body != nullptr) {
-    std::vector<engine::Material*> materials = renderer->Materials();
-    materials[0] = body;
-    renderer->SetMaterials(std::move(materials));
+    // As copying the list, putting the body in first and assigning it back: the lamp keeps its own copies of
+    // the others, without making a copy of the first that would be dropped at once.
+    for (size_t i = 1; i < renderer->materialCount(); ++i) renderer->InstanceMaterial(i);
+    renderer->SetMaterial(body);
   }
-  if (engine::Material* glass = renderer->InstanceMaterial(1))
+  if (engine::Material* glass = renderer->NeedInstanceMaterial(1, "EnergyManagement", "lights"))
     glass->SetColor("_EmissionColor", on ? kGlassOn : kGlassOff);
 }
 

@@ -54,13 +54,13 @@ void EnergyManagement::SolarProduction() {
   // The first day part set wins.
   if (morning) {
     ProduceIn(DayPart::Morning, productionMorning);
-    log().Info("PRODUCTION MORNING = " + Culture::Default(productionMorning));
+    log().InfoFormat("PRODUCTION MORNING = {}", Culture::Default(productionMorning));
   } else if (midday) {
     ProduceIn(DayPart::Midday, productionMidday);
-    log().Info("PRODUCTION MIDDAY = " + Culture::Default(productionMidday));
+    log().InfoFormat("PRODUCTION MIDDAY = {}", Culture::Default(productionMidday));
   } else if (afternoon) {
     ProduceIn(DayPart::Afternoon, productionAfternoon);
-    log().Info("PRODUCTION AFTERNOON = " + Culture::Default(productionAfternoon));
+    log().InfoFormat("PRODUCTION AFTERNOON = {}", Culture::Default(productionAfternoon));
   } else if (earlyMorning || night) {
     // `production` stays: Night and the reset set it to 0.
     for (size_t side = 0; side < kRoofSides.size(); ++side) SideProduction(side) = 0.0f;
@@ -94,9 +94,9 @@ void EnergyManagement::EnergyHandlingFixed() {
   chargeOverflow = charge > batteryCapacity;
 
   engine::DevLog& out = log();
-  out.Info("PROD.: " + Culture::Default(production) + " USAGE: " + Culture::Default(usage) +
-           " CHARGE: " + Culture::Default(charge));
-  out.Info(std::string("OVERFLOW: ") + Culture::Bool(chargeOverflow));
+  out.InfoFormat("PROD.: {} USAGE: {} CHARGE: {}", Culture::Default(production), Culture::Default(usage),
+                 Culture::Default(charge));
+  out.InfoFormat("OVERFLOW: {}", Culture::Bool(chargeOverflow));
 
   ChargeAndUsageTexts();
   DeviceUsage();
@@ -225,7 +225,7 @@ void EnergyManagement::Night() {
 void EnergyManagement::StopSimulation() {
   night = false;
   excessCharge = charge;
-  log().Info("Soviel ist uebrig: " + Culture::Default(excessCharge));
+  log().InfoFormat("Soviel ist uebrig: {}", Culture::Default(excessCharge));
   if (engine::SceneObject* shown = Need(returnedPower, "returnedPower")) shown->SetActive(true);
 }
 

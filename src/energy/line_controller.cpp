@@ -87,12 +87,11 @@ LineController::LineList& LineController::ActiveSolarConnections(size_t side) {
   return *kLists[side];
 }
 
-bool LineController::SetFlowColor(engine::LineRenderer& line, const glm::vec4& color) {
+void LineController::SetFlowColor(engine::LineRenderer& line, const glm::vec4& color, std::string_view owner,
+                                  std::string_view field) {
   // The line's own copy: every line keeps its own colour.
-  engine::Material* material = line.InstanceMaterial(0);
-  if (material == nullptr) return false;
-  material->SetColor("_EmissionColor", color);
-  return true;
+  if (engine::Material* material = line.NeedInstanceMaterial(0, owner, field))
+    material->SetColor("_EmissionColor", color);
 }
 
 // --- lifecycle
@@ -231,8 +230,7 @@ void LineController::Recolor(const engine::Handle<engine::LineRenderer>& line, c
 }
 
 void LineController::Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color) {
-  if (line != nullptr && !SetFlowColor(*line, color))
-    ReportOnce(std::string(field) + " has a line without a material");
+  if (line != nullptr) SetFlowColor(*line, color, "LineController", field);
 }
 
 void LineController::Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown) {

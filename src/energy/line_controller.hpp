@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -90,8 +91,10 @@ class LineController : public engine::Script {
 
   // The connection-line list of a roof side, by its index in kRoofSides.
   static LineList& ActiveSolarConnections(size_t side);
-  // Sets the flow colour on the line's own material; false when the line has no material.
-  static bool SetFlowColor(engine::LineRenderer& line, const glm::vec4& color);
+  // Sets the flow colour on the line's own material. A line without one is skipped and reported once, in
+  // the name of `owner` and its `field`.
+  static void SetFlowColor(engine::LineRenderer& line, const glm::vec4& color, std::string_view owner,
+                           std::string_view field);
 
   // Once per simulated hour, after the balance: each roof side's connection lines green and its panel
   // particles on while the side produces, else white and off (once per registered line).
@@ -114,7 +117,7 @@ class LineController : public engine::Script {
   void UsageLineStates(const EnergyManagement& em);
   bool GreenSupply(const EnergyManagement& em) const;
 
-  // The flow colour of one line; a missing line or material is reported once per field.
+  // The flow colour of one line; a missing line is reported once per field, a missing material once per line.
   void Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color);
   void Recolor(const engine::Handle<engine::LineRenderer>& line, const char* field, const glm::vec4& color);
   void Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown);

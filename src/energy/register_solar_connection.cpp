@@ -14,15 +14,14 @@ void RegisterSolarConnection::OnEnable() {
     ReportOnce("'" + object().name() + "' has no line renderer");
     return;
   }
-  bool colored = LineController::SetFlowColor(*line, LineController::kWhite);
+  LineController::SetFlowColor(*line, LineController::kWhite, "RegisterSolarConnection", "lr");
   if (const auto side = RoofSideIndex(object().tag())) {
     activeSolarConnectionsList = &LineController::ActiveSolarConnections(*side);
     // No production test: the next hourly colouring tests it.
     if (kRoofSides[*side].ProducesIn(EnergyManagement::morning, EnergyManagement::midday,
                                      EnergyManagement::afternoon))
-      colored = LineController::SetFlowColor(*line, LineController::kGreen);
+      LineController::SetFlowColor(*line, LineController::kGreen, "RegisterSolarConnection", "lr");
   }
-  if (!colored) ReportOnce("'" + object().name() + "' has no material");
   if (activeSolarConnectionsList != nullptr) activeSolarConnectionsList->push_back(lr);
 }
 

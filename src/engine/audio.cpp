@@ -6,6 +6,14 @@
 
 namespace engine {
 
+void AudioLog::Record(std::int64_t timeMicros, std::string_view object, std::string_view clip, Kind kind) {
+  Entry& e = entries_.Next();
+  e.timeMicros = timeMicros;
+  e.object.assign(object);
+  e.clip.assign(clip);
+  e.kind = kind;
+}
+
 std::vector<std::string> AudioLog::PlayedClips() const {
   std::vector<std::string> out;
   for (const Entry& e : entries_) {
@@ -45,7 +53,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Record(const AudioClip& played, AudioLog::Kind kind) const {
-  engine().audioLog().Record({timeMicros(), object().name(), played.name, kind});
+  engine().audioLog().Record(engine().timeMicros(), object().name(), played.name, kind);
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/attachment.hpp"
+#include "engine/recent_window.hpp"
 
 namespace engine {
 
@@ -14,25 +16,30 @@ struct AudioClip {
   float length = 0.0f;
 };
 
-// What was heard, in order: no sound is produced, so tests and the program read this record.
+// What was heard, in order: no sound is produced, so tests and the program read this record. Like the
+// developer log it keeps the last kWindow entries and counts the older ones it dropped.
 class AudioLog {
  public:
+  static constexpr size_t kWindow = 4096;
   enum class Kind { Play, OneShot, Stop };
   struct Entry {
-    std::int64_t timeMicros;
+    std::int64_t timeMicros = 0;
     std::string object;
     std::string clip;
-    Kind kind;
+    Kind kind = Kind::Play;
   };
 
-  void Record(Entry entry) { entries_.push_back(std::move(entry)); }
-  const std::vector<Entry>& entries() const { return entries_; }
-  // The clip names of the plays and one-shots, in order.
+  // Filled in place, so a full record reuses the oldest entry's buffers.
+  void Record(std::int64_t timeMicros, std::string_view object, std::string_view clip, Kind kind);
+  // The entries kept, oldest first.
+  const RecentWindow<Entry>& entries() const { return entries_; }
+  std::uint64_t dropped() const { return entries_.dropped(); }
+  // The clip names of the plays and one-shots kept, in order.
   std::vector<std::string> PlayedClips() const;
-  void Clear() { entries_.clear(); }
+  void Clear() { entries_.Clear(); }
 
  private:
-  std::vector<Entry> entries_;
+  RecentWindow<Entry> entries_{kWindow};
 };
 
 // Plays one clip at a time from the start; one-shots play beside it. A clip stops by itself after its

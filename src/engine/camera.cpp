@@ -11,7 +11,16 @@ glm::vec3 Camera::position() const { return object().position(); }
 glm::vec3 Camera::forward() const { return object().forward(); }
 glm::vec3 Camera::up() const { return object().up(); }
 
-std::array<Plane, 6> Camera::FrustumPlanes() const {
+const std::array<Plane, 6>& Camera::FrustumPlanes() const {
+  const FrustumKey key{object().poseStampInHierarchy(), fieldOfView, aspect, nearPlane, farPlane};
+  if (frustumKey_ != key) {
+    frustum_ = ComputeFrustumPlanes();
+    frustumKey_ = key;
+  }
+  return frustum_;
+}
+
+std::array<Plane, 6> Camera::ComputeFrustumPlanes() const {
   const glm::vec3 p = position();
   const glm::vec3 f = glm::normalize(forward());
   const glm::vec3 u = glm::normalize(up());

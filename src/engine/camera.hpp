@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/attachment.hpp"
 
@@ -34,8 +36,20 @@ class Camera final : public Attachment {
   glm::vec3 position() const;
   glm::vec3 forward() const;
   glm::vec3 up() const;
-  // Left, right, bottom, top, near, far; normals point into the view volume.
-  std::array<Plane, 6> FrustumPlanes() const;
+  // Left, right, bottom, top, near, far; normals point into the view volume. Kept until the camera's pose
+  // (its pose stamp up the chain) or one of the fields above changes.
+  const std::array<Plane, 6>& FrustumPlanes() const;
+
+ private:
+  struct FrustumKey {
+    std::uint64_t poseStamp = 0;
+    float fieldOfView = 0.0f, aspect = 0.0f, nearPlane = 0.0f, farPlane = 0.0f;
+    bool operator==(const FrustumKey&) const = default;
+  };
+  std::array<Plane, 6> ComputeFrustumPlanes() const;
+
+  mutable std::optional<FrustumKey> frustumKey_;
+  mutable std::array<Plane, 6> frustum_{};
 };
 
 // True unless the box lies entirely on the outer side of one of the planes.

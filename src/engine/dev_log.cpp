@@ -6,7 +6,11 @@
 namespace engine {
 
 void DevLog::Write(Level level, std::string_view text) {
-  lines_.push_back({level, std::string(text)});
+  // Filled in place: a full window reuses the oldest line's buffer, so a line that fits allocates nothing.
+  Line& line = lines_.Next();
+  line.level = level;
+  line.text.assign(text);
+  if (listener_) listener_(line);
   if (echo_) {
     std::printf("[log%s] %.*s\n", level == Level::Error ? " error" : "", static_cast<int>(text.size()),
                 text.data());

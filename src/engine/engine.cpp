@@ -97,6 +97,9 @@ void Engine::LoadSceneNow(int buildIndex) {
   }
   scene_ = std::make_unique<Scene>(*this, buildIndex);
   ++sceneLoads_;
+  // The fixed step starts afresh with each scene: its first step comes one whole step after the load, so
+  // a scene plays the same whatever the frames before it left over.
+  physicsAccumulatorMicros_ = 0;
   scene_->BeginBuild();
   it->second(*scene_);
   scene_->EndBuild();

@@ -52,7 +52,8 @@ class Engine {
   void RegisterScene(int buildIndex, SceneBuilder builder);
   // Requests a load at the end of this frame; the last request of a frame wins.
   void LoadScene(int buildIndex);
-  // Unloads the current scene and builds `buildIndex` at once (program start, tests).
+  // Unloads the current scene and builds `buildIndex` at once (program start, tests). The fixed physics
+  // step starts afresh: the first step of the new scene comes one whole step after its load.
   void LoadSceneNow(int buildIndex);
   Scene& scene() { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }

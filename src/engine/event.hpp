@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,69 @@
 namespace engine {
 
 using ListenerId = std::uint64_t;
+
+// A list whose walks see it as it was when they began, without a copy: what is added meanwhile waits at the
+// end, what is removed stays in place, marked, until no walk is left. A deque, so adding never moves an item
+// (the one being called stays put) and a steady walk allocates nothing.
+template <class T>
+class SnapshotList {
+ public:
+  void Add(T item) { items_.push_back({std::move(item), 0}); }
+  template <class Pred>
+  void RemoveIf(Pred pred) {
+    if (walks_ == 0) {
+      std::erase_if(items_, [&](const Slot& s) { return pred(s.item); });
+      return;
+    }
+    ++clock_;
+    for (Slot& s : items_) {
+      if (s.removedAt == 0 && pred(s.item)) {
+        s.removedAt = clock_;
+        pendingRemovals_ = true;
+      }
+    }
+  }
+  // Calls fn(item) for each item present when the walk began, in order, until fn returns false.
+  template <class Fn>
+  void Walk(Fn&& fn) const {
+    const std::uint64_t start = clock_;
+    const size_t count = items_.size();
+    ++walks_;
+    struct End {
+      const SnapshotList& list;
+      ~End() {
+        if (--list.walks_ == 0 && list.pendingRemovals_) {
+          std::erase_if(list.items_, [](const Slot& s) { return s.removedAt != 0; });
+          list.pendingRemovals_ = false;
+        }
+      }
+    } end{*this};
+    for (size_t i = 0; i < count; ++i) {
+      const Slot& s = items_[i];
+      if (s.removedAt != 0 && s.removedAt <= start) continue;  // removed before this walk began
+      if (!fn(s.item)) return;
+    }
+  }
+  // The number of items not removed for which fn holds.
+  template <class Fn>
+  size_t CountIf(Fn&& fn) const {
+    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(),
+                                             [&](const Slot& s) { return s.removedAt == 0 && fn(s.item); }));
+  }
+  bool empty() const {
+    return CountIf([](const T&) { return true; }) == 0;
+  }
+
+ private:
+  struct Slot {
+    T item;
+    std::uint64_t removedAt;  // 0 while present; else the clock of its removal
+  };
+  mutable std::deque<Slot> items_;
+  mutable int walks_ = 0;
+  mutable bool pendingRemovals_ = false;
+  std::uint64_t clock_ = 0;
+};
 
 // A multicast event with ordered listeners. A raise walks a snapshot of the listeners taken when it begins,
 // so listeners may subscribe or unsubscribe during it (changes count from the next raise); raises may nest.
@@ -34,7 +98,7 @@ class Event {
     if (!Listening(listener, listener.enableCount())) return 0;
     Prune();
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn), Handle<Attachment>(&listener), listener.enableCount()});
+    listeners_.Add({id, std::move(fn), Handle<Attachment>(&listener), listener.enableCount()});
     return id;
   }
   // The same with a member function of the listener (`Subscribe(*this, &Me::Sender_Event)`).
@@ -46,11 +110,11 @@ class Event {
   // A subscription with no listener object (tests, platform code): lasts until unsubscribed.
   ListenerId Subscribe(Listener fn) {
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn), {}, 0});
+    listeners_.Add({id, std::move(fn), {}, 0});
     return id;
   }
   void Unsubscribe(ListenerId id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    listeners_.RemoveIf([id](const Entry& e) { return e.id == id; });
   }
   void Raise(Args... args) const {
     RaiseWhile([] { return true; }, args...);
@@ -59,17 +123,15 @@ class Event {
   // what the event reports, so the later ones do not hear of it.
   template <class Stands>
   void RaiseWhile(const Stands& stands, Args... args) const {
-    if (listeners_.empty()) return;
-    const auto snapshot = listeners_;
-    for (const auto& e : snapshot) {
-      if (!stands()) return;
+    listeners_.Walk([&](const Entry& e) {
+      if (!stands()) return false;
       if (e.Live()) e.fn(args...);
-    }
+      return true;
+    });
   }
   // Subscriptions still in force.
   size_t listenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.Live(); }));
+    return listeners_.CountIf([](const Entry& e) { return e.Live(); });
   }
 
  private:
@@ -89,10 +151,10 @@ class Event {
     }
   };
   void Prune() {
-    std::erase_if(listeners_, [](const Entry& e) { return !e.Live(); });
+    listeners_.RemoveIf([](const Entry& e) { return !e.Live(); });
   }
 
-  std::vector<Entry> listeners_;
+  SnapshotList<Entry> listeners_;
   ListenerId nextId_ = 1;
 };
 
@@ -137,26 +199,33 @@ class Binding {
 // A list of scene bindings, run in the bound order.
 class ActionList {
  public:
-  void Add(Binding binding) { bindings_.push_back(std::move(binding)); }
-  // Runs every binding (over a snapshot). A binding whose target is missing runs nothing, and `owner`
-  // writes one error line for it, "<owner>: <list>[<index>] is not set".
+  void Add(Binding binding) { bindings_.Add(std::move(binding)); }
+  // Walks the bindings as they were when it began (see SnapshotList). A binding whose target is missing
+  // runs nothing, and `owner` writes one error line for it, "<owner>: <list>[<index>] is not set".
   void Invoke(const Attachment& owner, std::string_view list) const {
-    const auto snapshot = bindings_;
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-      if (!snapshot[i]()) owner.ReportMissing(std::string(list) + "[" + std::to_string(i) + "]");
-    }
+    size_t i = 0;
+    bindings_.Walk([&](const Binding& b) {
+      if (!b()) owner.ReportMissing(std::string(list) + "[" + std::to_string(i) + "]");
+      ++i;
+      return true;
+    });
   }
   // The same for a list no attachment holds: a missing target runs nothing, silently.
   void Invoke() const {
-    const auto snapshot = bindings_;
-    for (const auto& b : snapshot) b();
+    bindings_.Walk([](const Binding& b) {
+      b();
+      return true;
+    });
   }
-  size_t size() const { return bindings_.size(); }
-  Binding& operator[](size_t i) { return bindings_[i]; }
-  void Clear() { bindings_.clear(); }
+  size_t size() const {
+    return bindings_.CountIf([](const Binding&) { return true; });
+  }
+  void Clear() {
+    bindings_.RemoveIf([](const Binding&) { return true; });
+  }
 
  private:
-  std::vector<Binding> bindings_;
+  SnapshotList<Binding> bindings_;
 };
 
 // Binds a public operation of a target (a script, an object), with fixed arguments.

@@ -18,16 +18,22 @@ class Tracked {
   std::uint32_t slot() const { return slot_; }
   std::uint32_t generation() const { return generation_; }
 
-  // Resolves a (slot, generation) pair; nullptr when that instance is gone.
-  static Tracked* Resolve(std::uint32_t slot, std::uint32_t generation);
+  // Resolves a (slot, generation) pair; nullptr when that instance is gone. Inline: every handle access
+  // comes through here.
+  static Tracked* Resolve(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= table_.size()) return nullptr;
+    const Entry& e = table_[slot];
+    return e.generation == generation ? e.instance : nullptr;
+  }
 
  private:
   struct Entry {
     Tracked* instance = nullptr;
     std::uint32_t generation = 0;
   };
-  static std::vector<Entry>& Table();
-  static std::vector<std::uint32_t>& FreeSlots();
+  // Constant-initialised (an empty vector), so they exist before any instance and outlive every one.
+  static inline std::vector<Entry> table_;              // engine bookkeeping
+  static inline std::vector<std::uint32_t> freeSlots_;  // engine bookkeeping
 
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;

@@ -2,12 +2,12 @@
 
 namespace engine {
 
-glm::vec4 Material::GetColor(const std::string& property) const {
+glm::vec4 Material::GetColor(std::string_view property) const {
   auto it = colors_.find(property);
   return it != colors_.end() ? it->second : glm::vec4(0.0f);
 }
 
-float Material::GetFloat(const std::string& property) const {
+float Material::GetFloat(std::string_view property) const {
   auto it = floats_.find(property);
   return it != floats_.end() ? it->second : 0.0f;
 }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,14 +18,15 @@ class Material {
   const Material& origin() const { return origin_ != nullptr ? *origin_ : *this; }
   bool IsOrCopies(const Material* other) const { return other != nullptr && &origin() == &other->origin(); }
 
-  void SetColor(const std::string& property, const glm::vec4& color) { colors_[property] = color; }
-  glm::vec4 GetColor(const std::string& property) const;
-  bool HasColor(const std::string& property) const { return colors_.count(property) > 0; }
+  // Property names are looked up as views: setting or reading a known property builds no string.
+  void SetColor(std::string_view property, const glm::vec4& color) { Set(colors_, property, color); }
+  glm::vec4 GetColor(std::string_view property) const;
+  bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
   // The main colour ("_BaseColor").
   glm::vec4 color() const { return GetColor("_BaseColor"); }
   void SetMainColor(const glm::vec4& c) { SetColor("_BaseColor", c); }
-  void SetFloat(const std::string& property, float value) { floats_[property] = value; }
-  float GetFloat(const std::string& property) const;
+  void SetFloat(std::string_view property, float value) { Set(floats_, property, value); }
+  float GetFloat(std::string_view property) const;
 
   // A copy named "<name> (Instance)" that remembers its origin.
   Material Copy() const;
@@ -32,8 +34,17 @@ class Material {
  private:
   std::string name_;
   const Material* origin_ = nullptr;
-  std::map<std::string, glm::vec4> colors_;
-  std::map<std::string, float> floats_;
+  template <class Map, class Value>
+  static void Set(Map& map, std::string_view property, const Value& value) {
+    if (auto it = map.find(property); it != map.end()) {
+      it->second = value;
+    } else {
+      map.emplace(std::string(property), value);
+    }
+  }
+
+  std::map<std::string, glm::vec4, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -42,13 +44,31 @@ Material* Renderer::InstanceMaterial(size_t i) {
   return materials_[i];
 }
 
+Material* Renderer::NeedInstanceMaterial(size_t i, std::string_view owner, std::string_view field) {
+  if (Material* m = InstanceMaterial(i)) return m;
+  if (std::find(reportedEmptySlots_.begin(), reportedEmptySlots_.end(), i) == reportedEmptySlots_.end()) {
+    reportedEmptySlots_.push_back(i);
+    log().Error(fmt::format("{}: {} '{}' has no material in slot {}", owner, field, object().name(), i));
+  }
+  return nullptr;
+}
+
 std::vector<Material*> Renderer::Materials() {
   for (size_t i = 0; i < materials_.size(); ++i) InstanceMaterial(i);
   return materials_;
 }
 
 Bounds Renderer::WorldBounds() const {
-  const glm::mat4 m = object().LocalToWorld();
+  const BoundsKey key{object().poseStampInHierarchy(), boundsCenter, boundsSize};
+  if (boundsKey_ != key) {
+    bounds_ = ComputeWorldBounds();
+    boundsKey_ = key;
+  }
+  return bounds_;
+}
+
+Bounds Renderer::ComputeWorldBounds() const {
+  const glm::mat4& m = object().LocalToWorld();
   glm::vec3 lo(std::numeric_limits<float>::max());
   glm::vec3 hi(std::numeric_limits<float>::lowest());
   const glm::vec3 h = boundsSize * 0.5f;

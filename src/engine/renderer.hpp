@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/attachment.hpp"
@@ -29,6 +32,9 @@ class Renderer : public Attachment {
   void SetMaterial(Material* material);
   // This renderer's own copy of material i, made on first access.
   Material* InstanceMaterial(size_t i);
+  // The same for a script that needs slot i: an empty slot, or one past the list, gives nullptr and writes
+  // one error line "<owner>: <field> '<object>' has no material in slot <i>", once per slot of this renderer.
+  Material* NeedInstanceMaterial(size_t i, std::string_view owner, std::string_view field);
   // This renderer's own copies of all materials (made on first access), as a list to edit and assign back.
   std::vector<Material*> Materials();
   // Assigns a list back; own copies no longer on the list are freed.
@@ -38,15 +44,26 @@ class Renderer : public Attachment {
   void SetPropertyBlock(const PropertyBlock& block) { propertyBlock_ = block; }
   const PropertyBlock& propertyBlock() const { return propertyBlock_; }
 
-  // World-space axis-aligned box around the object's local bounds.
+  // World-space axis-aligned box around the object's local bounds; kept until the object's pose stamp (up
+  // the chain) or the bounds fields change.
   Bounds WorldBounds() const;
 
  private:
+  struct BoundsKey {
+    std::uint64_t poseStamp = 0;
+    glm::vec3 center{0.0f}, size{0.0f};
+    bool operator==(const BoundsKey&) const = default;
+  };
+  Bounds ComputeWorldBounds() const;
+  mutable std::optional<BoundsKey> boundsKey_;
+  mutable Bounds bounds_{};
+
   bool Owns(const Material* m) const;
   void DropUnusedCopies();
 
   std::vector<Material*> materials_;
   std::vector<std::unique_ptr<Material>> copies_;
+  std::vector<size_t> reportedEmptySlots_;
   PropertyBlock propertyBlock_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
@@ -26,14 +27,21 @@ void CollectSubtree(SceneObject& root, std::vector<Handle<SceneObject>>& out) {
   for (size_t i = 0; i < root.childCount(); ++i) CollectSubtree(*root.child(i), out);
 }
 
-std::vector<Handle<Attachment>> AttachmentsOf(const SceneObject& o) {
-  std::vector<Handle<Attachment>> out;
-  out.reserve(o.attachments().size());
-  for (const auto& a : o.attachments()) out.emplace_back(a.get());
-  return out;
+}  // namespace
+
+Scene::WalkLease::WalkLease(Scene& scene)
+    : lists(scene.walkDepth_ < scene.walkLists_.size() ? scene.walkLists_[scene.walkDepth_]
+                                                       : scene.walkLists_.emplace_back()),
+      scene_(scene) {
+  ++scene_.walkDepth_;
+  lists.objects.clear();
+  lists.attachments.clear();
 }
 
-}  // namespace
+void Scene::ListAttachments(const SceneObject& object, WalkLists& lists) {
+  lists.attachments.clear();
+  for (const auto& a : object.attachments()) lists.attachments.emplace_back(a.get());
+}
 
 Scene::Scene(Engine& engine, int buildIndex)
     : engine_(&engine), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>()) {}
@@ -60,6 +68,7 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm:
 
 SceneObject& Scene::InstantiateCopy(const ObjectTemplate& objectTemplate, SceneObject* parent,
                                     const WorldPose* pose) {
+  ++copiesMade_;
   BeginBuild();
   SceneObject& copy = CreateObject(objectTemplate.name + "(Clone)", parent);
   if (objectTemplate.build) objectTemplate.build(copy);
@@ -142,10 +151,52 @@ Material* Scene::FindMaterial(const std::string& name) const {
 }
 
 Camera* Scene::MainCamera() const {
-  for (Attachment* a : Typed<Camera>()) {
-    if (a->IsActiveAndEnabled() && a->object().tag() == "MainCamera") return static_cast<Camera*>(a);
+  for (Camera* c : FindAll<Camera>()) {
+    if (c->IsActiveAndEnabled() && c->object().tag() == "MainCamera") return c;
   }
   return nullptr;
+}
+
+void Scene::RebuildTyped(TypedCache& cache) const {
+  if (!cache.items.empty()) retiredLists_.push_back(std::exchange(cache.items, {}));
+  for (const auto& h : attachments_) {
+    if (Attachment* a = h.Get(); a != nullptr && cache.matches(*a)) cache.items.push_back(h);
+  }
+  cache.version = attachmentsVersion_;
+  cache.lastCreationOrder = NewestCreationOrder();
+}
+
+std::uint64_t Scene::NewestCreationOrder() const {
+  // During a flush the list may still hold freed attachments at its end.
+  for (auto it = attachments_.rbegin(); it != attachments_.rend(); ++it) {
+    if (const Attachment* a = it->Get()) return a->creationOrder_;
+  }
+  return 0;
+}
+
+std::size_t NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+void Scene::RefreshTypedLists() {
+  for (TypedCache& cache : typedCaches_) {
+    if (cache.matches == nullptr || cache.version == attachmentsVersion_) continue;
+    std::erase_if(cache.items, [](const Handle<Attachment>& h) { return h.Missing(); });
+    // attachments_ is in creation order: the ones newer than the list's are at its end.
+    size_t from = attachments_.size();
+    for (; from > 0; --from) {
+      const Attachment* a = attachments_[from - 1].Get();
+      if (a != nullptr && a->creationOrder_ <= cache.lastCreationOrder) break;
+    }
+    for (size_t i = from; i < attachments_.size(); ++i) {
+      if (const Attachment* a = attachments_[i].Get(); a != nullptr && cache.matches(*a)) {
+        cache.items.push_back(attachments_[i]);
+      }
+    }
+    cache.lastCreationOrder = std::max(cache.lastCreationOrder, NewestCreationOrder());
+    cache.version = attachmentsVersion_;
+  }
 }
 
 void Scene::RegisterStage(Stage stage, Attachment& owner, std::function<void()> run) {
@@ -208,10 +259,12 @@ void Scene::AwakenAll() {
 }
 
 void Scene::RunEnableCallbacks(SceneObject& root) {
-  std::vector<Handle<SceneObject>> objects;
-  CollectActiveSubtree(root, objects);
-  for (const auto& ho : objects) {
-    for (const auto& ha : AttachmentsOf(*ho.Get())) {
+  WalkLease lease(*this);
+  CollectActiveSubtree(root, lease.lists.objects);
+  for (const auto& ho : lease.lists.objects) {
+    if (ho.Missing()) continue;
+    ListAttachments(*ho.Get(), lease.lists);
+    for (const auto& ha : lease.lists.attachments) {
       SceneObject* o = ho.Get();
       Attachment* a = ha.Get();
       if (o == nullptr || a == nullptr || !o->activeInHierarchy() || a->destroyRequested_) continue;
@@ -226,11 +279,12 @@ void Scene::RunEnableCallbacks(SceneObject& root) {
 }
 
 void Scene::RunDisableCallbacks(SceneObject& root) {
-  std::vector<Handle<SceneObject>> objects;
-  CollectActiveSubtree(root, objects);
-  for (const auto& ho : objects) {
+  WalkLease lease(*this);
+  CollectActiveSubtree(root, lease.lists.objects);
+  for (const auto& ho : lease.lists.objects) {
     if (ho.Missing()) continue;
-    for (const auto& ha : AttachmentsOf(*ho.Get())) {
+    ListAttachments(*ho.Get(), lease.lists);
+    for (const auto& ha : lease.lists.attachments) {
       if (Attachment* a = ha.Get()) End(*a, Ending::Disable);
     }
   }
@@ -326,7 +380,11 @@ void Scene::RunLateFrames() {
 
 void Scene::FlushDestroys() {
   retiredLists_.clear();  // views live within a frame
-  if (pendingObjectDestroys_.empty() && pendingAttachmentDestroys_.empty()) return;  // the usual frame
+  if (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) DestroyPending();
+  RefreshTypedLists();
+}
+
+void Scene::DestroyPending() {
   // Destroys requested by OnDestroy callbacks are carried out in the same flush.
   while (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) {
     auto attachments = std::move(pendingAttachmentDestroys_);
@@ -358,12 +416,15 @@ void Scene::DestroyAttachmentNow(Attachment& a) {
 void Scene::DestroyNow(SceneObject& object) {
   const Handle<SceneObject> h(&object);
   RunDisableCallbacks(object);
-  std::vector<Handle<SceneObject>> subtree;
-  CollectSubtree(object, subtree);
-  for (const auto& ho : subtree) {
-    if (ho.Missing()) continue;
-    for (const auto& ha : AttachmentsOf(*ho.Get())) {
-      if (Attachment* a = ha.Get()) End(*a, Ending::Destroy);
+  {
+    WalkLease lease(*this);
+    CollectSubtree(object, lease.lists.objects);
+    for (const auto& ho : lease.lists.objects) {
+      if (ho.Missing()) continue;
+      ListAttachments(*ho.Get(), lease.lists);
+      for (const auto& ha : lease.lists.attachments) {
+        if (Attachment* a = ha.Get()) End(*a, Ending::Destroy);
+      }
     }
   }
   SceneObject* o = h.Get();
@@ -397,6 +458,27 @@ void Scene::Unload() {
   EndBuild();
 }
 
+std::string Scene::CheckKeptPose(const SceneObject& o) {
+  const SceneObject* p = o.parent_;
+  for (const std::uint8_t bit : {SceneObject::kPoseStale, SceneObject::kStampStale}) {
+    if ((o.stale_ & bit) == 0 && p != nullptr && (p->stale_ & bit) != 0)
+      return "object '" + o.name() + "' keeps a derived value under a parent whose value is stale";
+  }
+  if ((o.stale_ & SceneObject::kPoseStale) == 0) {
+    const SceneObject::WorldPose fresh = o.FoldWorldPose();
+    // Bit for bit: the kept pose stands in for the fold.
+    if (std::memcmp(&fresh, &o.derived_.pose, sizeof fresh) != 0)
+      return "object '" + o.name() + "' keeps a world pose that its parent chain no longer gives";
+  }
+  if ((o.stale_ & SceneObject::kStampStale) == 0) {
+    std::uint64_t stamp = o.poseStamp_;
+    for (; p != nullptr; p = p->parent_) stamp = std::max(stamp, p->poseStamp_);
+    if (stamp != o.derived_.stampInHierarchy)
+      return "object '" + o.name() + "' keeps a pose stamp that its parent chain no longer gives";
+  }
+  return {};
+}
+
 std::string Scene::Validate() const {
   std::vector<const SceneObject*> stack;
   for (const auto& r : roots_) {
@@ -410,6 +492,7 @@ std::string Scene::Validate() const {
     for (const auto& a : o->attachments_) {
       if (a->object_ != o) return "an attachment of '" + o->name() + "' points at another object";
     }
+    if (std::string problem = CheckKeptPose(*o); !problem.empty()) return problem;
     for (const auto& c : o->children_) {
       if (c->parent_ != o) return "child '" + c->name() + "' of '" + o->name() + "' has the wrong parent";
       stack.push_back(c.get());

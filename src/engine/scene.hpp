@@ -47,8 +47,8 @@ class TypedView {
     using pointer = T* const*;
     using reference = T*;
     iterator() = default;
-    iterator(Attachment* const* at, Attachment* const* end) : at_(at), end_(end) { Skip(); }
-    T* operator*() const { return static_cast<T*>(*at_); }
+    iterator(const Handle<Attachment>* at, const Handle<Attachment>* end) : at_(at), end_(end) { Skip(); }
+    T* operator*() const { return static_cast<T*>(current_); }
     iterator& operator++() {
       ++at_;
       Skip();
@@ -63,13 +63,17 @@ class TypedView {
 
    private:
     void Skip() {
-      while (at_ != end_ && (*at_)->destroyRequested()) ++at_;
+      for (; at_ != end_; ++at_) {
+        current_ = at_->Get();
+        if (current_ != nullptr && !current_->destroyRequested()) return;
+      }
     }
-    Attachment* const* at_ = nullptr;
-    Attachment* const* end_ = nullptr;
+    const Handle<Attachment>* at_ = nullptr;
+    const Handle<Attachment>* end_ = nullptr;
+    Attachment* current_ = nullptr;
   };
 
-  explicit TypedView(const std::vector<Attachment*>& items) : items_(&items) {}
+  explicit TypedView(const std::vector<Handle<Attachment>>& items) : items_(&items) {}
   iterator begin() const { return {items_->data(), items_->data() + items_->size()}; }
   iterator end() const { return {items_->data() + items_->size(), items_->data() + items_->size()}; }
   bool empty() const { return begin() == end(); }
@@ -78,7 +82,7 @@ class TypedView {
   std::vector<T*> ToVector() const { return {begin(), end()}; }
 
  private:
-  const std::vector<Attachment*>* items_;
+  const std::vector<Handle<Attachment>>* items_;
 };
 
 // One loaded scene: owns its root objects and keeps the script list in creation order.
@@ -118,6 +122,8 @@ class Scene {
   T* FindActive() const;
   // The first enabled camera on an active object tagged "MainCamera".
   Camera* MainCamera() const;
+  // How many copies of templates this scene has made (benchmarks tell the frames that copy by it).
+  std::uint64_t copiesMade() const { return copiesMade_; }
 
   // A shared material owned by the scene and freed with it at unload, after every renderer; a second call
   // with the same name returns the first material.
@@ -179,14 +185,45 @@ class Scene {
   void RunDisableCallbacks(SceneObject& object);
   void DestroyNow(SceneObject& object);
   void DestroyAttachmentNow(Attachment& attachment);
+  // Empty when the object's kept world pose and stamp equal what its parent chain gives now.
+  static std::string CheckKeptPose(const SceneObject& object);
 
   template <class T>
-  const std::vector<Attachment*>& Typed() const;
+  const std::vector<Handle<Attachment>>& Typed() const;
 
   struct TypedCache {
-    std::uint64_t version = 0;
-    std::vector<Attachment*> items;  // rebuilt when attachmentsVersion_ changes
+    bool (*matches)(const Attachment&) = nullptr;
+    std::uint64_t version = 0;            // the attachmentsVersion_ the list reflects
+    std::uint64_t lastCreationOrder = 0;  // of the newest attachment looked at
+    std::vector<Handle<Attachment>> items;
   };
+  // Builds the list afresh in a new vector: a view made earlier in the frame may still walk the old one.
+  void RebuildTyped(TypedCache& cache) const;
+  std::uint64_t NewestCreationOrder() const;
+  // At the end of a frame, when no view is left: brings every list up to date in place (destroyed entries
+  // out, newer attachments in), so a later frame's lookup finds it current and allocates nothing.
+  void RefreshTypedLists();
+  void DestroyPending();
+
+  // Lists for the walks of enable, disable and destroy callbacks, which callbacks may nest: one pair per
+  // nesting level, kept between frames so that a steady walk allocates nothing.
+  struct WalkLists {
+    std::vector<Handle<SceneObject>> objects;
+    std::vector<Handle<Attachment>> attachments;
+  };
+  class WalkLease {
+   public:
+    explicit WalkLease(Scene& scene);
+    ~WalkLease() { --scene_.walkDepth_; }
+    WalkLease(const WalkLease&) = delete;
+    WalkLease& operator=(const WalkLease&) = delete;
+    WalkLists& lists;
+
+   private:
+    Scene& scene_;
+  };
+  // Fills the lease's attachment list with the object's attachments (handles: a callback may destroy one).
+  static void ListAttachments(const SceneObject& object, WalkLists& lists);
 
   struct StageEntry {
     Stage stage;
@@ -201,14 +238,18 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Handle<Attachment>> attachments_;  // creation order
   std::uint64_t attachmentsVersion_ = 1;         // bumped whenever attachments_ changes
-  mutable std::map<std::type_index, TypedCache> typedCaches_;
-  mutable std::vector<std::vector<Attachment*>>
-      retiredLists_;  // lists views may still walk, kept to frame end
+  // By type slot (see TypeSlot); a deque, so a new type's list leaves the others' lists in place.
+  mutable std::deque<TypedCache> typedCaches_;
+  mutable std::vector<std::vector<Handle<Attachment>>>
+      retiredLists_;                 // lists views may still walk, kept to frame end
+  std::deque<WalkLists> walkLists_;  // a deque: a nested walk's new level leaves the outer ones in place
+  size_t walkDepth_ = 0;
   // Scripts in creation order, one list per walk; a script leaves a list once it proves to lack the callback.
   std::vector<Handle<Script>> frameScripts_, lateFrameScripts_, physicsScripts_;
   std::vector<Handle<Script>> pendingStarts_;  // created, not started yet
   std::deque<StageEntry> stages_;              // a deque: a stage may register more while it runs
   std::uint64_t poseClock_ = 0;                // see SceneObject::poseStamp
+  std::uint64_t copiesMade_ = 0;
   std::vector<std::pair<Handle<Attachment>, std::function<std::string()>>> checks_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle<SceneObject>> pendingWakes_;  // copies made during a build, woken when it ends
@@ -216,18 +257,25 @@ class Scene {
   std::vector<Handle<Attachment>> pendingAttachmentDestroys_;
 };
 
+// A small number for each attachment type that is looked up, handed out on its first lookup: the index of
+// its list in every scene.
+std::size_t NextTypeSlot();
 template <class T>
-const std::vector<Attachment*>& Scene::Typed() const {
-  // Rebuilt only when attachments were added or removed since the last lookup of this type.
-  TypedCache& cache = typedCaches_[std::type_index(typeid(T))];
-  if (cache.version != attachmentsVersion_) {
-    // A view made earlier in the frame may still walk the old list: keep it until the frame ends.
-    if (!cache.items.empty()) retiredLists_.push_back(std::exchange(cache.items, {}));
-    for (const auto& h : attachments_) {
-      if (Attachment* a = h.Get(); a != nullptr && dynamic_cast<T*>(a) != nullptr) cache.items.push_back(a);
-    }
-    cache.version = attachmentsVersion_;
+std::size_t TypeSlot() {
+  static const std::size_t slot = NextTypeSlot();
+  return slot;
+}
+
+template <class T>
+const std::vector<Handle<Attachment>>& Scene::Typed() const {
+  // Current unless attachments were added or removed since the list was last brought up to date.
+  const std::size_t slot = TypeSlot<T>();
+  if (slot >= typedCaches_.size()) typedCaches_.resize(slot + 1);
+  TypedCache& cache = typedCaches_[slot];
+  if (cache.matches == nullptr) {
+    cache.matches = [](const Attachment& a) { return dynamic_cast<const T*>(&a) != nullptr; };
   }
+  if (cache.version != attachmentsVersion_) RebuildTyped(cache);
   return cache.items;
 }
 
@@ -238,8 +286,8 @@ TypedView<T> Scene::FindAll() const {
 
 template <class T>
 T* Scene::FindActive() const {
-  for (Attachment* a : Typed<T>()) {
-    if (!a->destroyRequested() && a->object().activeInHierarchy()) return static_cast<T*>(a);
+  for (T* t : FindAll<T>()) {
+    if (t->object().activeInHierarchy()) return t;
   }
   return nullptr;
 }

@@ -24,12 +24,28 @@ SceneObject::~SceneObject() {
   attachments_.clear();
 }
 
-void SceneObject::MarkPoseChanged() { poseStamp_ = ++scene_->poseClock_; }
+void SceneObject::MarkPoseChanged(bool valueKept) {
+  poseStamp_ = ++scene_->poseClock_;
+  MarkDerivedStale(valueKept ? kStampStale : kAllStale);
+}
 
-std::uint64_t SceneObject::poseStampInHierarchy() const {
-  std::uint64_t stamp = poseStamp_;
-  for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) stamp = std::max(stamp, o->poseStamp_);
-  return stamp;
+void SceneObject::MarkDerivedStale(std::uint8_t stale) {
+  if ((stale_ & stale) == stale) return;  // its descendants are stale already
+  stale_ |= stale;
+  for (const auto& c : children_) c->MarkDerivedStale(stale);
+}
+
+void SceneObject::RefreshPose() const {
+  // The parent first: a kept value never has a stale one above it (see MarkDerivedStale).
+  if (parent_ != nullptr) parent_->Derived();
+  derived_.pose = FoldWorldPose();
+  stale_ &= ~kPoseStale;
+}
+
+void SceneObject::RefreshStamp() const {
+  derived_.stampInHierarchy =
+      parent_ != nullptr ? std::max(poseStamp_, parent_->poseStampInHierarchy()) : poseStamp_;
+  stale_ &= ~kStampStale;
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -99,7 +115,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
   to.push_back(std::move(self));
   parent_ = parent;
-  MarkPoseChanged();
+  MarkPoseChanged();  // a new chain above: every derived value under here is stale
 
   if (keepWorldPose) {
     SetPosition(worldPos);
@@ -108,18 +124,25 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     // Under a flattened parent axis no local scale keeps the world size: 0, as InverseTransformPoint maps it.
     for (int i = 0; i < 3; ++i)
       localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+    MarkPoseChanged();
   }
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && !scene_->building()) scene_->OnActivationChanged(*this, nowActive);
 }
 
-glm::mat4 SceneObject::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+const glm::mat4& SceneObject::LocalToWorld() const {
+  if ((stale_ & kMatrixStale) != 0) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    derived_.matrix = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+    stale_ &= ~kMatrixStale;
+  }
+  return derived_.matrix;
 }
 
-SceneObject::WorldPose SceneObject::worldPose() const {
+SceneObject::WorldPose SceneObject::FoldWorldPose() const {
+  // Folded from the object up, not composed from the parent's world pose: the rounding stays that of one
+  // walk up the chain.
   WorldPose pose{localPosition_, localRotation_, localScale_};
   for (const SceneObject* p = parent_; p != nullptr; p = p->parent_) {
     pose.position = p->localPosition_ + p->localRotation_ * (p->localScale_ * pose.position);
@@ -128,12 +151,6 @@ SceneObject::WorldPose SceneObject::worldPose() const {
   }
   return pose;
 }
-
-glm::vec3 SceneObject::position() const { return parent_ != nullptr ? worldPose().position : localPosition_; }
-
-glm::quat SceneObject::rotation() const { return parent_ != nullptr ? worldPose().rotation : localRotation_; }
-
-glm::vec3 SceneObject::lossyScale() const { return parent_ != nullptr ? worldPose().scale : localScale_; }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
@@ -144,12 +161,12 @@ void SceneObject::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
-  const WorldPose pose = worldPose();
+  const WorldPose& pose = worldPose();
   return pose.position + pose.rotation * (pose.scale * local);
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
-  const WorldPose pose = worldPose();
+  const WorldPose& pose = worldPose();
   const glm::vec3 unscaled = glm::inverse(pose.rotation) * (world - pose.position);
   // A flattened axis (scale 0) maps every point to 0 on that axis instead of dividing by zero.
   auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };

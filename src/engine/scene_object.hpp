@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -56,35 +57,33 @@ class SceneObject final : public Tracked {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkPoseChanged();
-  }
-  void SetLocalRotation(const glm::quat& r) {
-    localRotation_ = r;
-    MarkPoseChanged();
-  }
-  void SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
-    MarkPoseChanged();
-  }
+  // Each setter moves the pose stamp, also when it sets the value the object has.
+  void SetLocalPosition(const glm::vec3& p) { MarkPoseChanged(Assign(localPosition_, p)); }
+  void SetLocalRotation(const glm::quat& r) { MarkPoseChanged(Assign(localRotation_, r)); }
+  void SetLocalScale(const glm::vec3& s) { MarkPoseChanged(Assign(localScale_, s)); }
   // Rises whenever the local pose changes (a scene-wide clock); the largest along the parent chain tells
   // whether the world pose may have changed since a reading.
   std::uint64_t poseStamp() const { return poseStamp_; }
-  std::uint64_t poseStampInHierarchy() const;
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  std::uint64_t poseStampInHierarchy() const {
+    if ((stale_ & kStampStale) != 0) RefreshStamp();
+    return derived_.stampInHierarchy;
+  }
+  glm::vec3 position() const { return parent_ != nullptr ? Derived().pose.position : localPosition_; }
+  glm::quat rotation() const { return parent_ != nullptr ? Derived().pose.rotation : localRotation_; }
+  glm::vec3 lossyScale() const { return parent_ != nullptr ? Derived().pose.scale : localScale_; }
   void SetPosition(const glm::vec3& world);
   void SetRotation(const glm::quat& world);
-  glm::mat4 LocalToWorld() const;
-  // World position, rotation and scale in one walk up the parent chain.
+  const glm::mat4& LocalToWorld() const;
+  // World position, rotation and scale: the local pose folded up the parent chain, kept until a local pose
+  // on the chain or a parent changes.
   struct WorldPose {
     glm::vec3 position;
     glm::quat rotation;
     glm::vec3 scale;
   };
-  WorldPose worldPose() const;
+  const WorldPose& worldPose() const { return Derived().pose; }
+  // The world pose folded afresh, without the kept one (what the kept one must equal, bit for bit).
+  WorldPose FoldWorldPose() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -125,8 +124,38 @@ class SceneObject final : public Tracked {
  private:
   friend class Scene;
 
+  // The values derived from the parent chain, each kept until a change on the chain marks it stale. A
+  // stale object has only stale descendants, and a kept one only kept ancestors, so marking stops at an
+  // object already stale.
+  struct DerivedValues {
+    WorldPose pose{};
+    std::uint64_t stampInHierarchy = 0;
+    glm::mat4 matrix{1.0f};
+  };
+  enum Stale : std::uint8_t {
+    kPoseStale = 1,
+    kMatrixStale = 2,
+    kStampStale = 4,
+    kAllStale = kPoseStale | kMatrixStale | kStampStale
+  };
+
+  // Sets `to`; true when the bits were already those of `value` (the fold under it stays as it was).
+  template <class T>
+  static bool Assign(T& to, const T& value) {
+    const bool same = std::memcmp(&to, &value, sizeof(T)) == 0;
+    to = value;
+    return same;
+  }
   void Attach(std::unique_ptr<Attachment> attachment);
-  void MarkPoseChanged();
+  // A value kept bit for bit leaves the folds as they are; only the stamps up the chain move.
+  void MarkPoseChanged(bool valueKept = false);
+  void MarkDerivedStale(std::uint8_t stale);
+  void RefreshStamp() const;
+  const DerivedValues& Derived() const {
+    if ((stale_ & kPoseStale) != 0) RefreshPose();
+    return derived_;
+  }
+  void RefreshPose() const;
   template <class T, class Visit>
   void Walk(bool activeOnly, Visit&& visit) const;
 
@@ -140,6 +169,8 @@ class SceneObject final : public Tracked {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t poseStamp_ = 0;
+  mutable DerivedValues derived_;
+  mutable std::uint8_t stale_ = kAllStale;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Attachment>> attachments_;

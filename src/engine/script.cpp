@@ -14,7 +14,7 @@ void Script::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 void Script::StopAllRoutines() { engine().routines().StopAll(*this); }
 bool Script::IsRunning(RoutineId id) const { return engine().routines().IsRunning(id); }
 
-float Script::PlayTime() const { return static_cast<float>(engine().time()); }
+double Script::PlayTime() const { return engine().time(); }
 float Script::FrameTime() const { return engine().deltaTime(); }
 float Script::physicsStep() const { return engine().physicsStep(); }
 Random& Script::random() const { return engine().random(); }

@@ -51,8 +51,8 @@ class Script : public Attachment {
   bool IsRunning(RoutineId id) const;
 
   // --- the engine as scripts see it (with the log and the clock of Attachment)
-  // Play time in seconds and this frame's time step, as scripts read them.
-  float PlayTime() const;
+  // Play time in seconds, exact to the microsecond however long the session runs (a float would not be).
+  double PlayTime() const;
   float FrameTime() const;
   float physicsStep() const;  // seconds of one fixed physics step
   Random& random() const;     // the engine's seeded generator

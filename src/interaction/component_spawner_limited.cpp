@@ -98,8 +98,10 @@ void ComponentSpawnerLimited::OnFrame() {
 }
 
 void ComponentSpawnerLimited::UpdateCounter() {
-  if (engine::TextLabel* label = spawnIndexText.Get()) {
+  const Shown shown{spawnedObjectCount, maxObjects, engine::Culture::decimalSeparator};
+  if (engine::TextLabel* label = spawnIndexText.Get(); label != nullptr && shown != counterShown_) {
     label->text = engine::Culture::Default(spawnedObjectCount) + " / " + std::to_string(maxObjects);
+    counterShown_ = shown;
   }
   if (engine::SceneObject* marker = Need(outOfObjects, "outOfObjects")) {
     marker->SetActive(static_cast<long>(spawnedObjects.size()) == maxObjects && lastObjectTaken);

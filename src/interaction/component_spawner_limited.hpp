@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -74,6 +75,13 @@ class ComponentSpawnerLimited final : public engine::Script {
   engine::Handle<engine::TextLabel> spawnIndexText;
   spawning::SpawnSteps spawn_;
   float spawnedObjectCount = 0.0f;  // copies taken and not returned, in whole steps
+  // What the counter text shows, so it is formatted only when that changes (NaN: nothing shown yet).
+  struct Shown {
+    float count = std::numeric_limits<float>::quiet_NaN();
+    int quota = 0;
+    char separator = '\0';
+    bool operator==(const Shown&) const = default;
+  } counterShown_;
   bool lastObjectTaken = false;
   bool translationInProgress = false;
   std::vector<engine::Handle<vr::Grabbable>> objectsTooFar;

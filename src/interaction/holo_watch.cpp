@@ -93,7 +93,8 @@ void HoloWatch::SetProjectorEmission(const glm::vec4& color) {
   const engine::SceneObject* projector = Need(holoProjector, "holoProjector");
   engine::Renderer* renderer = projector != nullptr ? projector->Get<engine::Renderer>() : nullptr;
   if (renderer == nullptr || renderer->materialCount() <= kProjectorMaterial) return;
-  renderer->InstanceMaterial(kProjectorMaterial)->SetColor("_EmissionColor", color);
+  if (engine::Material* m = renderer->NeedInstanceMaterial(kProjectorMaterial, "HoloWatch", "holoProjector"))
+    m->SetColor("_EmissionColor", color);
 }
 
 engine::Routine HoloWatch::CloseWatch() {

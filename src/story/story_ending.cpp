@@ -69,7 +69,10 @@ engine::Routine StoryController::DriveCar() {
   std::vector<engine::Material*> cableMaterials;
   if (const engine::SceneObject* cable = loadingCable.Get()) {
     for (engine::MeshRenderer* r : cable->FindAllActiveInChildren<engine::MeshRenderer>()) {
-      for (engine::Material* m : r->Materials()) cableMaterials.push_back(m);
+      for (size_t i = 0; i < r->materialCount(); ++i) {
+        if (engine::Material* m = r->NeedInstanceMaterial(i, "StoryController", "loadingCable"))
+          cableMaterials.push_back(m);
+      }
     }
   } else {
     ReportMissing("loadingCable");

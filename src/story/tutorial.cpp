@@ -88,7 +88,7 @@ void Tutorial::OnFrame() {
   } else {
     ReportMissing("setAvatarPosition");
   }
-  log().Info("Avatar Index = " + std::to_string(voiceIndex));
+  log().InfoFormat("Avatar Index = {}", voiceIndex);
   AdjustAvatarFromSticks({vr::HandSide::Right, vr::HandSide::Left});
 }
 
@@ -114,8 +114,8 @@ void Tutorial::TutorialController() {
   } else {
     ReportMissing("watchActivationButton");
   }
-  log().Info(std::string("WATCH ACTIVE: ") + BoolText(interaction::HoloWatch::enableWatch));
-  if (watchButton != nullptr) log().Info(std::string("BAND ACTIVE: ") + BoolText(watchButton->interactable));
+  log().InfoFormat("WATCH ACTIVE: {}", BoolText(interaction::HoloWatch::enableWatch));
+  if (watchButton != nullptr) log().InfoFormat("BAND ACTIVE: {}", BoolText(watchButton->interactable));
 
   const bool figuresGrabbable = tutorialStep >= 1 && tutorialStep <= 4;
   SetGrabbable(boyAvatar, figuresGrabbable, "boyAvatar");

@@ -49,9 +49,10 @@ void GrabManager::CarryOutRequests() {
   });
   for (Grabber* grabber : grabbers_) {
     // One hand's requests in the order it made them: a grab then a let-go leaves the hand empty.
-    const auto requests = std::move(grabber->requests_);
-    grabber->requests_.clear();
-    for (const Grabber::Request& r : requests) {
+    // Requests made meanwhile (by event handlers) wait in the hand's emptied list for the next frame.
+    requests_.clear();
+    requests_.swap(grabber->requests_);
+    for (const Grabber::Request& r : requests_) {
       if (!r.grab) {
         LetGo(*grabber);
         continue;
@@ -110,8 +111,17 @@ const GrabManager::GrabEventSignal& GrabManager::SignalOf(GrabEventKind kind) co
 }
 
 void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber,
-                        const std::vector<Grabber*>& lettingGo) {
-  GrabEvent e{&g, anchor, grabber, {}};
+                        std::span<Grabber* const> lettingGo) {
+  if (raising_ == events_.size()) events_.emplace_back();
+  GrabEvent& e = events_[raising_++];
+  struct Done {
+    size_t& raising;
+    ~Done() { --raising; }
+  } done{raising_};
+  e.grabbable = &g;
+  e.anchor = anchor;
+  e.grabber = grabber;
+  e.lettingGo.clear();
   for (Grabber* h : lettingGo) e.lettingGo.emplace_back(h);
   // A handler may undo a grab, a release or a placement (by disabling the grabber, say): the listeners after
   // it, and the object, hear only what still stands. A removal stands whatever its handlers do.
@@ -136,7 +146,8 @@ void GrabManager::Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* ancho
 
 void GrabManager::RaiseReleased(Grabbable& g, Grabber& grabber) {
   if (g.holds_.empty() && g.anchor_.Missing()) FreeBody(g);
-  Raise(GrabEventKind::Released, g, nullptr, &grabber, {&grabber});
+  Grabber* const lettingGo[] = {&grabber};
+  Raise(GrabEventKind::Released, g, nullptr, &grabber, lettingGo);
 }
 
 bool GrabManager::CanGrab(const Grabber& grabber, const Grabbable& g) const {
@@ -199,7 +210,8 @@ void GrabManager::LetGo(Grabber& grabber) {
   ReleaseHold(*g, grabber);
   if (g->holds_.empty()) {
     if (PlacementAnchor* anchor = AnchorFor(*g)) {
-      Place(*g, *anchor, &grabber, {&grabber});
+      Grabber* const lettingGo[] = {&grabber};
+      Place(*g, *anchor, &grabber, lettingGo);
       return;
     }
   }
@@ -234,7 +246,7 @@ bool GrabManager::PlaceOnAnchor(Grabbable& g, PlacementAnchor& anchor, bool smoo
 }
 
 void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
-                        const std::vector<Grabber*>& lettingGo, bool smooth) {
+                        std::span<Grabber* const> lettingGo, bool smooth) {
   g.anchor_ = &anchor;
   anchor.occupant_ = &g;
   g.glide_.reset();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/attachment.hpp"
 #include "engine/event.hpp"
 #include "engine/scene.hpp"
 #include "vr/grab_event.hpp"
+#include "vr/grabber.hpp"
 #include "vr/hand.hpp"
 
 namespace vr {
@@ -72,7 +75,7 @@ class GrabManager final : public engine::Attachment {
   void CarryOutRequests();
   bool CanGrab(const Grabber& grabber, const Grabbable& g) const;
   void TakeHold(Grabber& grabber, Grabbable& g);
-  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, const std::vector<Grabber*>& lettingGo,
+  void Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by, std::span<Grabber* const> lettingGo,
              bool smooth = false);
   void Glide(Grabbable& g);
   // Moves a held object with its first holder, `hand`: the offset of the take, turned by the wrist's turn
@@ -87,12 +90,17 @@ class GrabManager final : public engine::Attachment {
   const GrabEventSignal& SignalOf(GrabEventKind kind) const;
   // Raises the manager's event of that kind, then the object's own one (if it has one).
   void Raise(GrabEventKind kind, Grabbable& g, PlacementAnchor* anchor, Grabber* grabber,
-             const std::vector<Grabber*>& lettingGo = {});
+             std::span<Grabber* const> lettingGo = {});
   void RaiseReleased(Grabbable& g, Grabber& grabber);
   Grabbable* NearestGrabbable(const Grabber& grabber) const;
   PlacementAnchor* AnchorFor(const Grabbable& g) const;
 
-  std::vector<Grabber*> grabbers_;  // the avatar stage's sort buffer, kept between frames
+  std::vector<Grabber*> grabbers_;          // the avatar stage's sort buffer, kept between frames
+  std::vector<Grabber::Request> requests_;  // one hand's requests being carried out, kept between frames
+  // The events being raised, one per nesting level (a handler's grab raises inside a raise), kept with
+  // their lists between raises; a deque, so a deeper level leaves the outer events in place.
+  std::deque<GrabEvent> events_;
+  size_t raising_ = 0;
 };
 
 }  // namespace vr

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "engine/engine.hpp"
 #include "story/game_states.hpp"
 #include "story/story_controller.hpp"
 
 namespace {
 
 const std::string kSynopsis =
-    "solarhaus play [--fps N] [--seed N] [--log] [--max-seconds S] [--voice boy|girl] "
+    "solarhaus play [--fps N] [--seed N] [--runs N] [--log] [--max-seconds S] [--voice boy|girl] "
     "[--answers right|wrong-first]";
 
 struct Call {
@@ -80,11 +81,16 @@ TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
     int fps;
     std::uint32_t seed;
     double maxSeconds;
+    int runs;
   };
   const std::vector<Case> cases = {
-      {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600"}, 1, 0u, 3600.0},
-      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "0.001"}, 1000, 4294967295u, 0.001},
-      {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0},  // the last one counts
+      {{"play", "--fps", "1", "--seed", "0", "--max-seconds", "3600", "--runs", "1"}, 1, 0u, 3600.0, 1},
+      {{"play", "--fps", "1000", "--seed", "4294967295", "--max-seconds", "0.001", "--runs", "100"},
+       1000,
+       4294967295u,
+       0.001,
+       100},
+      {{"play", "--max-seconds", "2", "--max-seconds", "3"}, 72, 1u, 3.0, 1},  // the last one counts
   };
   for (const auto& c : cases) {
     app::Options options;
@@ -93,6 +99,7 @@ TEST(Program, NumberOptionsAcceptTheEndsOfTheirRanges) {
     EXPECT_EQ(options.fps, c.fps);
     EXPECT_EQ(options.seed, c.seed);
     EXPECT_EQ(options.maxSeconds, c.maxSeconds);
+    EXPECT_EQ(options.runs, c.runs);
   }
 }
 
@@ -108,7 +115,10 @@ TEST(Program, EveryWrongCallPrintsOneLineOnStandardErrorAndExitsWith2) {
       {{"play", "--verbose"}, "unknown option '--verbose'"},
       {{"play", "extra"}, "unknown option 'extra'"},
       {{"play", "--seed"}, "--seed needs seed of the random numbers: a whole number from 0 to 4294967295"},
-      {{"play", "--max-seconds"}, "--max-seconds needs seconds of play: a number above 0 and at most 3600"},
+      {{"play", "--max-seconds"},
+       "--max-seconds needs seconds of play per run: a number above 0 and at most 3600"},
+      {{"play", "--runs", "0"}, "--runs takes a whole number from 1 to 100, not '0'"},
+      {{"play", "--runs", "101"}, "--runs takes a whole number from 1 to 100, not '101'"},
       {{"play", "--fps", "1001"}, "--fps takes a whole number from 1 to 1000, not '1001'"},
       {{"play", "--fps", "-5"}, "--fps takes a whole number from 1 to 1000, not '-5'"},
       {{"play", "--fps", "60.5"}, "--fps takes a whole number from 1 to 1000, not '60.5'"},
@@ -171,7 +181,8 @@ TEST(Program, HelpPrintsTheUsageOnStandardOutputAndExitsWith0) {
   EXPECT_EQ(usage.rfind("usage: " + kSynopsis + "\n", 0), 0u);
   for (const char* line :
        {"  --fps N          frames per second, a whole number from 1 to 1000 (default 72)\n",
-        "  --max-seconds S  seconds of play, a number above 0 and at most 3600 (default 1800)\n",
+        "  --max-seconds S  seconds of play per run, a number above 0 and at most 3600 (default 1800)\n",
+        "  --runs N         runs one after another, a whole number from 1 to 100 (default 1)\n",
         "  --voice V        the figure the player takes, boy or girl (default boy)\n",
         "  --answers A      how the player answers the questions, right or wrong-first (default right)\n",
         "  --help           print this text\n"}) {
@@ -242,6 +253,42 @@ std::vector<std::string> GoldenLines(const char* file) {
   std::ifstream in(std::string(SOLARHAUS_GOLDEN_DIR) + "/" + file);
   EXPECT_TRUE(in) << file;
   return Lines(in);
+}
+
+// The whole run as the program prints it, against the committed transcript, twice in one process: each
+// run is stamped from its own start and prints the same lines (the first one's end is the second one's
+// start, the reset's load of the tutorial). Two runs also write more lines than the developer log keeps.
+// When a change of behaviour changes the transcript, regenerate it with scripts/update-golden-run.sh and
+// explain the difference in the commit.
+TEST(Program, TheWholeRunPrintsTheCommittedTranscriptAndTheSameAgainInTheSameProcess) {
+  std::vector<std::string> expected = GoldenLines("golden_run.txt");
+  ASSERT_FALSE(expected.empty());
+  expected.pop_back();  // "Played ... s in ... frames" counts the whole process
+
+  app::Options options;
+  options.runs = 2;
+  engine::Engine engine(options.seed);
+  std::ostringstream out;
+  ASSERT_EQ(app::Play(options, out, engine), 0);
+  std::vector<std::vector<std::string>> runs;
+  std::istringstream printed(out.str());
+  for (const std::string& line : Lines(printed)) {
+    if (line == "[   0.00 s] Scene 0 loaded") runs.emplace_back();
+    ASSERT_FALSE(runs.empty()) << line;
+    runs.back().push_back(line);
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs[1].back().rfind("Played ", 0), 0u) << runs[1].back();
+  runs[1].pop_back();
+  EXPECT_EQ(runs[1], expected) << "the second run";
+  ASSERT_LE(runs[0].size(), expected.size());
+  EXPECT_EQ(runs[0], std::vector<std::string>(expected.begin(), expected.begin() + runs[0].size()));
+  EXPECT_NE(expected[runs[0].size()].find("] Scene 0 loaded"), std::string::npos)
+      << "the first run ends where the reset loads the tutorial";
+
+  EXPECT_EQ(engine.log().lines().size(), engine::DevLog::kWindow);
+  EXPECT_GT(engine.log().dropped(), 0u);
+  EXPECT_LE(engine.audioLog().entries().size(), engine::AudioLog::kWindow);
 }
 
 class GoldenRunTest : public ::testing::TestWithParam<GoldenRun> {};

@@ -169,6 +169,39 @@ TEST_F(DayCycle, TheClockReadsSimulatedHoursAndMinutesFromPlayTime) {
   EXPECT_TRUE(cycle->playing);
 }
 
+// Hours and minutes come from one count of whole minutes, on the integer clock: a float play time or a
+// float minute within the hour shows another minute (10:59 read as "11:59"; the minute after a boundary,
+// late in a session, read as the one before).
+TEST(DayClock, ReadsTheMinuteThatHasBegunAtAnyPlayTime) {
+  struct Case {
+    std::int64_t startMicros, elapsedMicros;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1000000, 109999990, "10:59"},    {1000000, 110000000, "11:00"},     {11000069445, 333334, "00:02"},
+      {11000069445, 84833334, "08:29"}, {11000069445, 239999999, "23:59"}, {11000069445, 240000000, "24:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::Engine engine;
+    engine.SetPhysicsStepMicros(std::int64_t{1} << 50);  // no physics: the clock alone
+    energy::DaytimeCycle* cycle = nullptr;
+    engine::TextLabel* clock = nullptr;
+    engine.RegisterScene(0, [&](engine::Scene& scene) {
+      engine::SceneObject& day = scene.CreateObject("Day");
+      day.Add<engine::TimelinePlayer>().duration = 240.0;
+      cycle = &day.Add<energy::DaytimeCycle>();
+      clock = &scene.CreateObject("Clock").Add<engine::TextLabel>(engine::TextLabel::Kind::Rich);
+      cycle->time = clock;
+    });
+    engine.LoadSceneNow(0);
+    engine.Step(c.startMicros);
+    cycle->StartSimulation();
+    engine.Step(c.elapsedMicros);
+    EXPECT_EQ(clock->text, c.text);
+  }
+}
+
 TEST_F(DayCycle, APauseBanksTheTimeRunAndDoesNotAdvanceTheClock) {
   PressAt(*start, 1.0);
   PressAt(*start, 26.0);  // 25 s running
@@ -303,14 +336,14 @@ TEST_F(DayCycle, AListedPanelWhoseAnchorIsGoneIsSkipped) { ExpectTheGoneOneSkipp
 TEST_F(DayCycle, PausingWhileTheClockIsStillBanksNothingAndResumingTakesNoNewStart) {
   cycle->PauseSimulation();  // before any day
   EXPECT_FALSE(cycle->isPaused);
-  EXPECT_EQ(cycle->pausedElapsedTime, 0.0f);
+  EXPECT_EQ(cycle->pausedElapsedTime, 0);
   PressAt(*start, 1.0);
   RunUntil(250.0);  // the day is over
   PressAt(*start, 251.0);
   EXPECT_FALSE(cycle->isPaused);
-  EXPECT_EQ(cycle->pausedElapsedTime, 0.0f);
+  EXPECT_EQ(cycle->pausedElapsedTime, 0);
   PressAt(*start, 256.0);
-  EXPECT_EQ(cycle->startTime, 1.0f) << "no resume start time while not paused";
+  EXPECT_EQ(cycle->startTime, 1000000) << "no resume start time while not paused";
   EXPECT_EQ(clock->text, "24:00");
 }
 
@@ -320,7 +353,7 @@ TEST_F(DayCycle, ASecondPauseWhileAlreadyPausedBanksNoMoreTime) {
   cycle->PauseSimulation();
   RunUntil(61.0);
   cycle->PauseSimulation();
-  EXPECT_EQ(cycle->pausedElapsedTime, 10.0f);
+  EXPECT_EQ(cycle->pausedElapsedTime, 10000000);
   cycle->ResumeSimulation();
   Step();
   EXPECT_EQ(clock->text, "01:00");

@@ -344,6 +344,19 @@ TEST_F(EnergyDisplays, ALampWithOneMaterialSwitchesWithAnErrorLine) {
   EXPECT_THAT(Errors(), ElementsAre("EnergyManagement: lamp 'Lamp 0' needs a renderer with two materials"));
 }
 
+TEST_F(EnergyDisplays, ALampWithAnEmptyGlassSlotSwitchesItsBodyAndReportsTheSlotOnce) {
+  LoadDay();
+  RendererOf("Lamp 0").SetSharedMaterials({&Mat("LightIdle"), nullptr});
+  for (int i = 0; i < 2; ++i) {
+    Em().LightActive(0);
+    Em().LightInactive(0);
+  }
+  Em().LightActive(0);
+  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(0), &Mat("ComponentActive"));
+  EXPECT_EQ(RendererOf("Lamp 0").sharedMaterial(1), nullptr);
+  EXPECT_THAT(Errors(), ElementsAre("EnergyManagement: lights 'Lamp 0' has no material in slot 1"));
+}
+
 // --- green supply
 
 struct GreenCase {

@@ -180,7 +180,7 @@ TEST_F(LineScene, MissingReferencesWriteOneErrorLineEachAndTheRestIsColoured) {
                                     "LineController: _energyManagement.lights has fewer than 6 lamps",
                                     "LineController: lightConnections has fewer than 7 lines",
                                     "LineController: usageMain3 is not set",
-                                    "LineController: usageTV has a line without a material"));
+                                    "LineController: usageTV 'usageTV' has no material in slot 0"));
   EXPECT_EQ(ColorLetter(ColorOf("House/Lines/usageMain5")), 'R');
   EXPECT_EQ(ColorLetter(ColorOf("House/Lines/lightConnections 3")), 'L');
 }

@@ -24,6 +24,28 @@ TEST(Event, ARaiseWalksTheListenersItStartedWithAndMayNest) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first 3", "late 3", "late 3"}));
 }
 
+// A binding list is walked as it was when the call began: one cleared or added during it counts from the
+// next call on, also for a call nested in it.
+TEST(Event, AnActionListCallsTheBindingsItStartedWith) {
+  engine::ActionList list;
+  std::vector<std::string> calls;
+  int depth = 0;
+  list.Add([&] {
+    calls.push_back("a");
+    if (depth++ > 0) return;
+    list.Clear();
+    list.Add([&] { calls.push_back("late"); });
+    list.Invoke();
+  });
+  list.Add([&] { calls.push_back("b"); });
+  list.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "late", "b"}));
+  EXPECT_EQ(list.size(), 1u);
+  calls.clear();
+  list.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
 struct Target : engine::Script {
   std::vector<int> got;
   void Take(int v) { got.push_back(v); }

@@ -289,4 +289,36 @@ TEST(Lookups, ALoopOverAllOfATypeWalksTheListAsItBeganWhileItsBodyAddsMore) {
   EXPECT_EQ(scene.FindAll<Marker>().size(), 6u);
 }
 
+// The lists are brought up to date at the end of a frame, not at the next lookup: what was destroyed leaves,
+// what was added (a copy, an attachment on an old object) joins in creation order.
+TEST(Lookups, ListsBroughtUpToDateAtFrameEndHoldWhatACallWouldFindInCreationOrder) {
+  struct Named final : engine::Attachment {
+    explicit Named(std::string n) : name(std::move(n)) {}
+    std::string name;
+  };
+  testing_support::TestEngine t([](engine::Scene& s) {
+    for (const char* n : {"a", "b", "c"}) s.CreateObject(n).Add<Named>(n);
+  });
+  engine::Scene& scene = t.scene();
+  auto names = [&] {
+    std::string out;
+    for (Named* n : scene.FindAll<Named>()) out += n->name;
+    return out;
+  };
+  EXPECT_EQ(names(), "abc");
+  const engine::ObjectTemplate copy{"d", [](engine::SceneObject& o) { o.Add<Named>("d"); }};
+  scene.Instantiate(copy);
+  scene.Destroy(*scene.Find("a"));
+  scene.Find("b")->Add<Named>("e");  // on an old object, created after the copy
+  t.Frame();
+  EXPECT_EQ(names(), "bcde");
+  scene.Destroy(*scene.Find("b")->Get<Named>());
+  scene.Instantiate(copy);
+  EXPECT_EQ(names(), "cded") << "within the frame, a pending destroy is left out and the copy joins at once";
+  t.Frame();
+  EXPECT_EQ(names(), "cded");
+  t.Frame();
+  EXPECT_EQ(names(), "cded");
+}
+
 }  // namespace

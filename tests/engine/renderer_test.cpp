@@ -31,6 +31,22 @@ TEST(Renderer, WorldBoundsEncloseTheLocalBoxAfterParentScaleTurnAndOffset) {
   ExpectNear(b.max, {1.2f, 4.0f, 3.4f});
 }
 
+// The box is kept between calls: it must follow a move of a parent and a change of the local bounds.
+TEST(Renderer, KeptWorldBoundsFollowAMovedParentAndNewLocalBounds) {
+  engine::Engine e;
+  e.RegisterScene(0, [](engine::Scene& scene) {
+    engine::SceneObject& parent = scene.CreateObject("Parent");
+    scene.CreateObject("Child", &parent).Add<engine::Renderer>();
+  });
+  e.LoadSceneNow(0);
+  auto& r = *e.scene().Find("Child")->Get<engine::Renderer>();
+  ExpectNear(r.WorldBounds().max, {0.5f, 0.5f, 0.5f});
+  e.scene().Find("Parent")->SetLocalPosition({10, 0, 0});
+  ExpectNear(r.WorldBounds().max, {10.5f, 0.5f, 0.5f});
+  r.boundsSize = {3, 1, 1};
+  ExpectNear(r.WorldBounds().max, {11.5f, 0.5f, 0.5f});
+}
+
 TEST(Renderer, OwnCopiesAreMadeOnFirstAccessAndFreedWhenReplaced) {
   engine::Engine e;
   e.RegisterScene(0, [](engine::Scene&) {});

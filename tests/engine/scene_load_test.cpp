@@ -57,6 +57,38 @@ TEST(SceneLoad, TheLastRequestOfAFrameWinsAndHappensAtItsEnd) {
   EXPECT_EQ(e.scene().Find("scene0"), nullptr);
 }
 
+// Counts the physics steps of its scene.
+class StepCounter : public engine::Script {
+ public:
+  int steps = 0;
+
+ protected:
+  void OnPhysicsStep() override { ++steps; }
+};
+
+// A load, deferred or at once, starts the fixed step afresh: the new scene's first step comes one whole
+// step after it, whatever the frames before left over, so every load of a scene plays the same.
+TEST(SceneLoad, ALoadStartsTheFixedStepAfresh) {
+  for (const bool deferred : {true, false}) {
+    SCOPED_TRACE(deferred ? "deferred" : "at once");
+    engine::Engine e;
+    StepCounter* counter = nullptr;
+    e.RegisterScene(0, [&](engine::Scene& s) { counter = &s.CreateObject("Counter").Add<StepCounter>(); });
+    e.LoadSceneNow(0);
+    e.Step(15000);  // leaves 15 ms of a 20 ms step
+    if (deferred) {
+      e.LoadScene(0);
+      e.Step(1000);
+    } else {
+      e.LoadSceneNow(0);
+    }
+    e.Step(19000);
+    EXPECT_EQ(counter->steps, 0) << "19 ms after the load";
+    e.Step(1000);
+    EXPECT_EQ(counter->steps, 1) << "20 ms after the load";
+  }
+}
+
 TEST(SceneLoad, ProcessWideValuesWrittenDuringTheUnloadReachTheNextScene) {
   Baton::passed = 41;
   engine::Engine e;

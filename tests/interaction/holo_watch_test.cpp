@@ -20,13 +20,15 @@ using Window = HoloWatch::AngleWindow;
 
 class HoloWatchTest : public testkit::InteractionTest {
  protected:
-  // The scenes' watch on the left wrist; with fewer projector materials the list is cut short.
-  void LoadWatch(size_t projectorMaterials = 3, int deviation = 30) {
-    Load([this, projectorMaterials, deviation](engine::Scene& scene) {
+  // The scenes' watch on the left wrist; with fewer projector materials the list is cut short, and the
+  // slot `emptySlot` (when there is one) is left empty.
+  void LoadWatch(size_t projectorMaterials = 3, int deviation = 30, int emptySlot = -1) {
+    Load([this, projectorMaterials, deviation, emptySlot](engine::Scene& scene) {
       const scenes::Watch w = scenes::BuildWatch(scene, rig, {.maxAngleDeviation = deviation});
       engine::Renderer& renderer = *w.watch->holoProjector->Get<engine::Renderer>();
       std::vector<engine::Material*> materials = renderer.sharedMaterials();
       materials.resize(projectorMaterials);
+      if (emptySlot >= 0) materials[static_cast<size_t>(emptySlot)] = nullptr;
       renderer.SetSharedMaterials(materials);
       button_ = w.button.button;
       shimmerAnimator_ = w.shimmer->Get<engine::Animator>();
@@ -206,6 +208,18 @@ TEST_F(HoloWatchTest, AProjectorWithFewerThanThreeMaterialsGetsNoGlowButTheWatch
   Open();
   EXPECT_EQ(projector().copyCount(), 0u);
   EXPECT_TRUE(canvas().activeSelf());
+}
+
+TEST_F(HoloWatchTest, AnEmptyProjectorSlotIsReportedOnceAndTheWatchStillOpensAndCloses) {
+  LoadWatch(3, 30, 2);
+  Frames(3);
+  Open();
+  EXPECT_TRUE(canvas().activeSelf());
+  watch_->ToggleWatch();
+  Frames(30);
+  EXPECT_FALSE(canvas().activeSelf());
+  EXPECT_EQ(engine.log().Texts(),
+            std::vector<std::string>{"HoloWatch: holoProjector 'HoloProjector' has no material in slot 2"});
 }
 
 TEST_F(HoloWatchTest, CanvasAndMarkerLookTheWayTheCameraLooksWithItsRoll) {

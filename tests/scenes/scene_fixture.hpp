@@ -22,14 +22,16 @@ namespace scenes_test {
 
 // The program's scenes in an engine with the player driver; process-wide values cleared around each test.
 class SceneTest : public ::testing::Test {
+ public:
+  // The process-wide values of every script, back to the process start.
+  static void Reset() { engine::ProcessWide::ResetForTests(); }
+
  protected:
   static constexpr std::int64_t kFrame = 13889;  // 72 frames per second, as on the headset
 
   SceneTest() { scenes::RegisterAll(engine); }
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-
-  static void Reset() { engine::ProcessWide::ResetForTests(); }
 
   void Play(double seconds) { engine.Run(seconds, kFrame); }
   // The story opens the day's start button only in its day-cycle state; tests of the day open it at once.

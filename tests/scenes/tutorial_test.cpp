@@ -16,4 +16,16 @@ TEST_F(SceneTest, TheTutorialLoadsAndPlaysWithoutAnErrorLine) {
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+// The tutorial writes three log lines a frame: an hour of it leaves only the log's window of lines (frames of
+// a quarter second keep the test short; the window fills either way).
+TEST_F(SceneTest, AnHourIdleInTheTutorialKeepsOnlyTheLogsWindowAndABoundedAudioRecord) {
+  engine.LoadSceneNow(0);
+  engine.Run(3600.0, 250000);
+  const engine::DevLog& log = engine.log();
+  EXPECT_EQ(log.lines().size(), engine::DevLog::kWindow);
+  EXPECT_GE(log.dropped(), 3u * 4 * 3600 - engine::DevLog::kWindow);
+  EXPECT_LE(engine.audioLog().entries().size(), engine::AudioLog::kWindow);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 }  // namespace

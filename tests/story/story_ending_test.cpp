@@ -86,6 +86,20 @@ TEST_F(StoryEndingTest, TheCarFadesItsCableDrivesOffAndItsWheelsSpinUpAndDown) {
   }
 }
 
+TEST_F(StoryEndingTest, AnEmptyCableMaterialSlotIsReportedOnceAndTheOtherSlotsFadeAndTheCarDrives) {
+  Load();
+  NarrationDone();
+  engine::Renderer& cable = *s.car.pluggedCable->Get<engine::MeshRenderer>();
+  cable.SetSharedMaterials({nullptr, engine.scene().FindMaterial("CarCable")});
+  story().SwitchStates("end");
+  Seconds(0.5);
+  EXPECT_TRUE(engine.log().Contains("ERFASSTE MATERIALIEN: 1"));
+  EXPECT_LT(cable.sharedMaterial(1)->color().w, 0.01f);
+  EXPECT_EQ(s.car.root->Get<engine::Animator>()->TriggerCount("Drive"), 1);
+  EXPECT_EQ(Errors(), std::vector<std::string>{
+                          "StoryController: loadingCable 'PluggedCable' has no material in slot 0"});
+}
+
 TEST_F(StoryEndingTest, TheCarChargeDisplaysFadeToTransparent) {
   Load();
   NarrationDone();
