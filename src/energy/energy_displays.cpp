@@ -259,8 +259,11 @@ int EnergyManagement::LampsOn() const {
 // The light source, the body material and the glass emission. The lamp renderer gets its own copies of its
 // other materials, as a copy of the list assigned back gives it.
 void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body) {
-  engine::SceneObject* object = Need(lamp.light, LampField(static_cast<size_t>(&lamp - lights.data())));
-  if (object == nullptr) return;
+  engine::SceneObject* object = lamp.light.Get();
+  if (object == nullptr) {
+    ReportMissing(LampField(static_cast<size_t>(&lamp - lights.data())));
+    return;
+  }
   if (engine::SceneObject* source = object->child(0)) {
     source->SetActive(on);
   } else {

@@ -10,9 +10,11 @@ namespace interaction {
 void HologramGroup::SetMeshRenderers(const engine::Attachment& owner, std::string_view field) {
   _meshRenderers.clear();
   for (size_t i = 0; i < _rootTransforms.size(); ++i) {
-    const std::string name = std::string(field) + "._rootTransforms[" + std::to_string(i) + "]";
-    const engine::SceneObject* root = owner.Need(_rootTransforms[i], name);
-    if (root == nullptr) continue;
+    const engine::SceneObject* root = _rootTransforms[i].Get();
+    if (root == nullptr) {
+      owner.ReportMissing(std::string(field) + "._rootTransforms[" + std::to_string(i) + "]");
+      continue;
+    }
     for (engine::MeshRenderer* r : root->FindAllActiveInChildren<engine::MeshRenderer>())
       _meshRenderers.emplace_back(r);
   }

@@ -378,9 +378,11 @@ void StoryController::QueueLine(size_t index) {
   }
   // What the line lacks is said as it is queued, where its place in avatarLines is known.
   const StoryCanvasElement& line = avatarLines[index];
-  Need(line.text, fmt::format("avatarLines[{}].text", index));
-  if (Tutorial::voiceIndex == 1) Need(line.audioBoy, fmt::format("avatarLines[{}].audioBoy", index));
-  if (Tutorial::voiceIndex == 2) Need(line.audioGirl, fmt::format("avatarLines[{}].audioGirl", index));
+  if (line.text.Missing()) ReportMissing(fmt::format("avatarLines[{}].text", index));
+  if (Tutorial::voiceIndex == 1 && line.audioBoy == nullptr)
+    ReportMissing(fmt::format("avatarLines[{}].audioBoy", index));
+  if (Tutorial::voiceIndex == 2 && line.audioGirl == nullptr)
+    ReportMissing(fmt::format("avatarLines[{}].audioGirl", index));
   linesToDisplay.push_back(line);
 }
 

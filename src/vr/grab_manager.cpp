@@ -26,8 +26,10 @@ bool Holds(const Grabber& grabber, const Grabbable& g) { return grabber.held() =
 // The objects an anchor shows while occupied; a missing one is the anchor's to report.
 void ShowWhileOccupied(const PlacementAnchor& anchor, bool shown) {
   for (size_t i = 0; i < anchor.activateWhileOccupied.size(); ++i) {
-    const std::string field = "activateWhileOccupied[" + std::to_string(i) + "]";
-    if (engine::SceneObject* o = anchor.Need(anchor.activateWhileOccupied[i], field)) o->SetActive(shown);
+    if (engine::SceneObject* o = anchor.activateWhileOccupied[i].Get())
+      o->SetActive(shown);
+    else
+      anchor.ReportMissing("activateWhileOccupied[" + std::to_string(i) + "]");
   }
 }
 
