@@ -17,10 +17,10 @@ void CableVisibility::OnEnable() {
 
 engine::SceneObject* CableVisibility::HandNearMarker(const vr::Grabbable& cable) {
   if (cable.grabPoints.empty()) {
-    ReportMissing("grab point 0");
+    ReportMissing("grabPoints[0]");
     return nullptr;
   }
-  return Need(cable.grabPoints[0].handNearMarker, "grab point 0 hand-near marker");
+  return Need(cable.grabPoints[0].handNearMarker, "grabPoints[0].handNearMarker");
 }
 
 void CableVisibility::GrabbableObject_Grabbed(vr::Grabbable& sender, const vr::GrabEvent& /*e*/) {

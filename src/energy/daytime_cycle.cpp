@@ -15,16 +15,18 @@ namespace energy {
 void DaytimeCycle::OnStart() {
   daytimeCycle = object().Get<engine::TimelinePlayer>();
   sunPathAnimator = object().Get<engine::Animator>();
-  if (engine::SceneObject* s = sun.Get()) sunLuminosityAnimator = s->Get<engine::Animator>();
+  if (engine::SceneObject* s = Need(sun, "sun")) sunLuminosityAnimator = s->Get<engine::Animator>();
   if (engine::TimelinePlayer* t = daytimeCycle.Get()) duration = static_cast<float>(t->duration);
   if (!(duration > 0.0f)) ReportOnce("the day timeline is missing or has no length");
   pointer.clear();
-  if (engine::SceneObject* c = clock.Get()) {
+  if (engine::SceneObject* c = Need(clock, "clock")) {
     for (interaction::RotateSelf* hand : c->GetAllIncludingInactive<interaction::RotateSelf>())
       pointer.emplace_back(hand);
   }
-  if (interaction::VRButton* b = startCycle.Get()) startButtonMesh = b->object().Get<engine::Renderer>();
-  if (interaction::VRButton* b = stopCycle.Get()) stopButtonMesh = b->object().Get<engine::Renderer>();
+  if (interaction::VRButton* b = Need(startCycle, "startCycle"))
+    startButtonMesh = b->object().Get<engine::Renderer>();
+  if (interaction::VRButton* b = Need(stopCycle, "stopCycle"))
+    stopButtonMesh = b->object().Get<engine::Renderer>();
 }
 
 void DaytimeCycle::OnFrame() {
@@ -41,7 +43,7 @@ void DaytimeCycle::UpdateClock() {
   constexpr std::int64_t kMinutesPerDay = 24 * 60;
   const std::int64_t minutes = std::clamp<std::int64_t>(elapsed * kMinutesPerDay / day, 0, kMinutesPerDay);
   // Formatted only when the shown minute changes.
-  if (engine::TextLabel* label = time.Get(); label != nullptr && minutes != clockShown_) {
+  if (engine::TextLabel* label = Need(time, "time"); label != nullptr && minutes != clockShown_) {
     label->text = engine::Culture::TwoDigits(static_cast<int>(minutes / 60)) + ":" +
                   engine::Culture::TwoDigits(static_cast<int>(minutes % 60));
     clockShown_ = minutes;
@@ -53,16 +55,28 @@ void DaytimeCycle::UpdateButtonMaterials() {
   const engine::TimelinePlayer* timeline = daytimeCycle.Get();
   const bool timelinePlaying =
       timeline != nullptr && timeline->state() == engine::TimelinePlayer::State::Playing;
-  if (engine::Renderer* r = startButtonMesh.Get(); r != nullptr && !startCycle.Missing()) {
-    if (!startCycle->interactable) {
-      r->SetMaterial(idleMaterial);
+  const interaction::VRButton* start = Need(startCycle, "startCycle");
+  if (engine::Renderer* r = startButtonMesh.Get(); r != nullptr && start != nullptr) {
+    if (!start->interactable) {
+      SetMaterial(*r, idleMaterial, "idleMaterial");
+    } else if (timelinePlaying) {
+      SetMaterial(*r, startCycleActiveMaterial, "startCycleActiveMaterial");
     } else {
-      r->SetMaterial(timelinePlaying ? startCycleActiveMaterial : startCycleIdleMaterial);
+      SetMaterial(*r, startCycleIdleMaterial, "startCycleIdleMaterial");
     }
   }
-  if (engine::Renderer* r = stopButtonMesh.Get(); r != nullptr && !stopCycle.Missing()) {
-    r->SetMaterial(stopCycle->interactable ? stopCycleActiveMaterial : idleMaterial);
+  const interaction::VRButton* stop = Need(stopCycle, "stopCycle");
+  if (engine::Renderer* r = stopButtonMesh.Get(); r != nullptr && stop != nullptr) {
+    if (stop->interactable) {
+      SetMaterial(*r, stopCycleActiveMaterial, "stopCycleActiveMaterial");
+    } else {
+      SetMaterial(*r, idleMaterial, "idleMaterial");
+    }
   }
+}
+
+void DaytimeCycle::SetMaterial(engine::Renderer& renderer, engine::Material* material, const char* field) {
+  if (Need(material, field) != nullptr) renderer.SetMaterial(material);
 }
 
 void DaytimeCycle::SetSpeed(float speed) {
@@ -77,8 +91,8 @@ void DaytimeCycle::SetHandsActive(bool active) {
 }
 
 void DaytimeCycle::ShowPauseIcon(bool showPause) {
-  if (engine::SceneObject* p = pause.Get()) p->SetActive(showPause);
-  if (engine::SceneObject* p = play.Get()) p->SetActive(!showPause);
+  if (engine::SceneObject* p = Need(pause, "pause")) p->SetActive(showPause);
+  if (engine::SceneObject* p = Need(play, "play")) p->SetActive(!showPause);
 }
 
 void DaytimeCycle::StartSimulation() {
@@ -93,14 +107,14 @@ void DaytimeCycle::StartSimulation() {
   isPaused = false;
   // A new day's first press pauses it, even when the last day was stopped while paused.
   isCurrentlyPaused = true;
-  if (interaction::VRButton* b = stopCycle.Get()) b->interactable = true;
+  if (interaction::VRButton* b = Need(stopCycle, "stopCycle")) b->interactable = true;
   AnchorActivation(false);
   log().Info("Animation Played");
 }
 
 void DaytimeCycle::StopSimulation() {
   playing = false;
-  if (engine::TextLabel* label = time.Get()) label->text = "00:00";
+  if (engine::TextLabel* label = Need(time, "time")) label->text = "00:00";
   clockShown_ = -1;  // the label no longer shows the last minute: the next day writes its first one
   pausedElapsedTime = 0;
   isRunning = false;
@@ -112,7 +126,7 @@ void DaytimeCycle::StopSimulation() {
     if (interaction::RotateSelf* hand = h.Get()) hand->ResetRotation();
   }
   ShowPauseIcon(false);
-  if (interaction::VRButton* b = stopCycle.Get()) b->interactable = false;
+  if (interaction::VRButton* b = Need(stopCycle, "stopCycle")) b->interactable = false;
   AnchorActivation(true);
 }
 
@@ -153,7 +167,7 @@ void DaytimeCycle::ButtonController() {
     return;
   }
   StopSimulation();
-  if (EnergyManagement* e = _energyManagement.Get()) {
+  if (EnergyManagement* e = Need(_energyManagement, "_energyManagement")) {
     e->StopSimulation();
     e->ResetSimulation();
   }

@@ -24,6 +24,8 @@ class LineController;
 // spins the clock hands, shows the digital clock and locks the placed panels while a day runs.
 class DaytimeCycle : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "DaytimeCycle"; }
+
   engine::Handle<interaction::VRButton> startCycle;
   engine::Handle<interaction::VRButton> stopCycle;
   engine::Handle<engine::SceneObject> play;
@@ -69,6 +71,8 @@ class DaytimeCycle : public engine::Script {
  private:
   void UpdateClock();
   void UpdateButtonMaterials();
+  // Gives the button's renderer `material`, the scene value `field`; a missing one is skipped.
+  void SetMaterial(engine::Renderer& renderer, engine::Material* material, const char* field);
   void AnchorActivation(bool activate);
   void SetSpeed(float speed);
   void SetHandsActive(bool active);

@@ -32,9 +32,10 @@ void EnergyManagement::OnStart() {
     CollectMeshRenderersRecursively(*o, meshRenderersWasher);
   if (engine::SceneObject* o = Need(oven, "oven")) CollectMeshRenderersRecursively(*o, meshRenderersOven);
   for (size_t i = 0; i < lights.size(); ++i) {
-    engine::SceneObject* lamp = lights[i].light.Get();
+    engine::SceneObject* lamp = Need(lights[i].light, LampField(i));
     engine::Renderer* renderer = lamp != nullptr ? lamp->Get<engine::Renderer>() : nullptr;
-    if (renderer == nullptr) log().Error("EnergyManagement: lamp " + std::to_string(i) + " has no renderer");
+    if (lamp != nullptr && renderer == nullptr)
+      log().Error("EnergyManagement: lamp " + std::to_string(i) + " has no renderer");
     meshRenderersLights.emplace_back(renderer);  // a missing entry keeps the indices of the others
   }
 }
@@ -219,6 +220,10 @@ void EnergyManagement::ChangeMaterial(const RendererList& renderers, engine::Mat
 
 // --- lamps
 
+std::string EnergyManagement::LampField(size_t index) {
+  return "lights[" + std::to_string(index) + "].light";
+}
+
 EnergyManagement::HouseLight* EnergyManagement::Lamp(int lightIndex, const char* operation) {
   if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size()) {
     log().Error(std::string("EnergyManagement: ") + operation + " for lamp " + std::to_string(lightIndex) +
@@ -256,7 +261,7 @@ int EnergyManagement::LampsOn() const {
 void EnergyManagement::SetLamp(HouseLight& lamp, bool on, engine::Material* body) {
   engine::SceneObject* object = lamp.light.Get();
   if (object == nullptr) {
-    log().Error("EnergyManagement: a lamp has no light object");
+    ReportMissing(LampField(static_cast<size_t>(&lamp - lights.data())));
     return;
   }
   if (engine::SceneObject* source = object->child(0)) {

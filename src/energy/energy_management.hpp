@@ -181,6 +181,7 @@ class EnergyManagement : public engine::Script {
   void OpenBattery();
   engine::Routine CloseBattery();
   HouseLight* Lamp(int lightIndex, const char* operation);
+  static std::string LampField(size_t index);  // "lights[3].light"
   void SetLamp(HouseLight& lamp, bool on, engine::Material* body);
 
   int LampsOn() const;

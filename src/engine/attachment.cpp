@@ -27,6 +27,9 @@ void Attachment::ReportOnce(std::string_view what) const {
 }
 
 std::string Attachment::ErrorOwner() const { return "'" + object_->name() + "'"; }
+std::string Attachment::NamedOwner(std::string_view kind) const {
+  return std::string(kind) + " '" + object_->name() + "'";
+}
 
 bool Attachment::IsActiveAndEnabled() const {
   if (!enabled_ || destroyRequested_) return false;

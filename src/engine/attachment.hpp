@@ -64,8 +64,10 @@ class Attachment : public Tracked {
   // The error line "<owner>: <what>", once per text: any other fault of the scene's data.
   void ReportOnce(std::string_view what) const;
   // What starts this attachment's error lines: its object's name in quotes, unless the class says more
-  // (its own name, and the object's where a scene holds several).
+  // (its own name, and with NamedOwner the object's too where a scene holds several).
   virtual std::string ErrorOwner() const;
+  // "<kind> '<object name>'".
+  std::string NamedOwner(std::string_view kind) const;
 
  protected:
   // See script.hpp for when each runs.

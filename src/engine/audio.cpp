@@ -23,7 +23,7 @@ std::vector<std::string> AudioLog::PlayedClips() const {
 }
 
 void AudioSource::Play() {
-  if (clip == nullptr) return;
+  if (Need(clip, "clip") == nullptr) return;
   playing_ = clip;
   startMicros_ = timeMicros();
   Record(*clip, AudioLog::Kind::Play);

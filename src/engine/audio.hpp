@@ -50,12 +50,15 @@ class AudioSource final : public Attachment {
   bool playOnAwake = false;  // plays its clip whenever it is enabled
   bool loop = false;
 
-  // Plays `clip` from the start (again, when it is playing); without a clip nothing plays.
+  // Plays `clip` from the start (again, when it is playing); without a clip nothing plays, and the first
+  // such call writes an error line.
   void Play();
   void Stop();
   bool isPlaying() const;
   // Plays `oneShot` once without touching the source's own clip.
   void PlayOneShot(const AudioClip& oneShot);
+
+  std::string ErrorOwner() const override { return NamedOwner("AudioSource"); }
 
  protected:
   void OnEnable() override;

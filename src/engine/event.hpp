@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -156,36 +158,84 @@ class Event {
   ListenerId nextId_ = 1;
 };
 
-// A list of scene bindings: callables set by the scene builder (a button's press listeners, a UI button's
-// click, a timeline signal). Invoked in the bound order.
+// A scene binding: a callable set by the scene builder (a button's press listener, a UI button's click, a
+// timeline signal). One made by Bind holds its target by handle: once the target is gone (or was never
+// set) the call does nothing, and whoever runs it can tell and say so.
+class Binding {
+ public:
+  Binding() = default;
+  // A callable with no target of its own (a test's recorder): it always runs.
+  template <class F>
+  requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Binding>)
+      Binding(F fn)  // NOLINT(google-explicit-constructor): bindings stand in for plain callables
+      : call_([fn = std::move(fn)](Tracked*) mutable { fn(); }) {}
+
+  // Runs the call; false, running nothing, when the target is missing.
+  bool operator()() const {
+    if (!call_) return true;
+    Tracked* target = nullptr;
+    if (targeted_ && (target = target_.Get()) == nullptr) return false;
+    call_(target);
+    return true;
+  }
+  // Bound to a target that is gone, or was never set.
+  bool targetMissing() const { return targeted_ && target_.Missing(); }
+  // Forgets the target: the binding calls nothing from now on and reads as missing (a scene built without
+  // this reference), also one that had no target of its own.
+  void ForgetTarget() {
+    targeted_ = true;
+    target_.Reset();
+  }
+
+ private:
+  template <class T, class... Params, class... Args>
+  friend Binding Bind(T& target, void (T::*method)(Params...), Args... args);
+
+  std::function<void(Tracked*)> call_;
+  Handle<Tracked> target_;
+  bool targeted_ = false;
+};
+
+// A list of scene bindings, run in the bound order.
 class ActionList {
  public:
-  using Action = std::function<void()>;
-  void Add(Action action) { actions_.Add(std::move(action)); }
-  // Walks the bindings as they were when it began (see SnapshotList).
+  void Add(Binding binding) { bindings_.Add(std::move(binding)); }
+  // Walks the bindings as they were when it began (see SnapshotList). A binding whose target is missing
+  // runs nothing, and `owner` writes one error line for it, "<owner>: <list>[<index>] is not set".
+  void Invoke(const Attachment& owner, std::string_view list) const {
+    size_t i = 0;
+    bindings_.Walk([&](const Binding& b) {
+      if (!b()) owner.ReportMissing(std::string(list) + "[" + std::to_string(i) + "]");
+      ++i;
+      return true;
+    });
+  }
+  // The same for a list no attachment holds: a missing target runs nothing, silently.
   void Invoke() const {
-    actions_.Walk([](const Action& a) {
-      a();
+    bindings_.Walk([](const Binding& b) {
+      b();
       return true;
     });
   }
   size_t size() const {
-    return actions_.CountIf([](const Action&) { return true; });
+    return bindings_.CountIf([](const Binding&) { return true; });
   }
   void Clear() {
-    actions_.RemoveIf([](const Action&) { return true; });
+    bindings_.RemoveIf([](const Binding&) { return true; });
   }
 
  private:
-  SnapshotList<Action> actions_;
+  SnapshotList<Binding> bindings_;
 };
 
-// Binds a public operation of a script, with fixed arguments; does nothing once the script is gone.
+// Binds a public operation of a target (a script, an object), with fixed arguments.
 template <class T, class... Params, class... Args>
-std::function<void()> Bind(T& target, void (T::*method)(Params...), Args... args) {
-  return [handle = Handle<T>(&target), method, args...]() {
-    if (T* t = handle.Get()) (t->*method)(args...);
-  };
+Binding Bind(T& target, void (T::*method)(Params...), Args... args) {
+  Binding b;
+  b.call_ = [method, args...](Tracked* t) { (static_cast<T*>(t)->*method)(args...); };
+  b.target_ = Handle<Tracked>(&target);
+  b.targeted_ = true;
+  return b;
 }
 
 }  // namespace engine

@@ -31,9 +31,10 @@ class UIButton final : public Attachment {
  public:
   bool interactable = true;
   ActionList onClick;
+  std::string ErrorOwner() const override { return NamedOwner("UIButton"); }
   // A press by the player: clicks only while interactable and active.
   void Press() {
-    if (interactable && IsActiveAndEnabled()) onClick.Invoke();
+    if (interactable && IsActiveAndEnabled()) onClick.Invoke(*this, "onClick");
   }
 };
 

@@ -30,11 +30,11 @@ void TimelinePlayer::Stop() {
   atStart_ = true;
 }
 
-void TimelinePlayer::AddSignal(double seconds, std::function<void()> action) {
+void TimelinePlayer::AddSignal(double seconds, Binding action) {
   const auto at = static_cast<std::int64_t>(seconds * 1e6 + 0.5);
   auto it = std::upper_bound(signals_.begin(), signals_.end(), at,
                              [](std::int64_t v, const Signal& s) { return v < s.atMicros; });
-  signals_.insert(it, Signal{at, std::make_unique<std::function<void()>>(std::move(action))});
+  signals_.insert(it, Signal{at, signals_.size(), std::make_unique<Binding>(std::move(action))});
 }
 
 void TimelinePlayer::Advance() {
@@ -67,9 +67,11 @@ void TimelinePlayer::FireBetween(std::int64_t fromMicros, bool includeFrom, std:
   due_.clear();
   for (const auto& s : signals_) {
     const bool after = includeFrom ? s.atMicros >= fromMicros : s.atMicros > fromMicros;
-    if (after && s.atMicros <= toMicros) due_.push_back(s.action.get());
+    if (after && s.atMicros <= toMicros) due_.push_back({s.action.get(), s.added});
   }
-  for (const auto* action : due_) (*action)();
+  for (const Due& d : due_) {
+    if (!(*d.action)()) ReportMissing("signals[" + std::to_string(d.added) + "]");
+  }
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/attachment.hpp"
+#include "engine/event.hpp"
 
 namespace engine {
 
@@ -31,7 +32,12 @@ class TimelinePlayer final : public Attachment {
   double time() const { return static_cast<double>(timeMicros_) * 1e-6; }
   State state() const { return state_; }
 
-  void AddSignal(double seconds, std::function<void()> action);
+  // A signal at `seconds`. One whose binding's target is missing fires nothing and writes one error line,
+  // "signals[<n>] is not set", n counting the signals in the order they were added.
+  void AddSignal(double seconds, Binding action);
+  size_t signalCount() const { return signals_.size(); }
+
+  std::string ErrorOwner() const override { return NamedOwner("TimelinePlayer"); }
 
  protected:
   void OnCreate() override;
@@ -42,10 +48,15 @@ class TimelinePlayer final : public Attachment {
 
   struct Signal {
     std::int64_t atMicros;
-    std::unique_ptr<std::function<void()>> action;  // stays put while signals are added
+    size_t added;                     // the order it was added in
+    std::unique_ptr<Binding> action;  // stays put while signals are added
   };
-  std::vector<Signal> signals_;                    // sorted by time, stable for equal times
-  std::vector<const std::function<void()>*> due_;  // kept between advances
+  struct Due {
+    const Binding* action;
+    size_t added;
+  };
+  std::vector<Signal> signals_;  // sorted by time, stable for equal times
+  std::vector<Due> due_;         // kept between advances
   std::int64_t timeMicros_ = 0;
   State state_ = State::Paused;
   bool stopped_ = true;  // never played or stopped since: a pause keeps it so, and a resume does nothing

@@ -10,7 +10,7 @@ void ButtonPointer::OnStart() { avatarController = vr::LocalAvatar::ControllerOf
 
 void ButtonPointer::OnFrame() {
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  const engine::BoxCollider* zone = handPosValid.Get();
+  const engine::BoxCollider* zone = Need(handPosValid, "handPosValid");
   if (avatar == nullptr || zone == nullptr) return;
   auto inside = [&](HandSide side) {
     const engine::SceneObject* bone = avatar->HandBone(side);
@@ -18,7 +18,7 @@ void ButtonPointer::OnFrame() {
   };
   const bool right = inside(HandSide::Right);
   const bool left = inside(HandSide::Left);
-  vr::AvatarController* controller = avatarController.Get();
+  vr::AvatarController* controller = Need(avatarController, "avatarController");
   if (controller != nullptr)
     controller->SetDefaultPoseOverride(HandSide::Right, right ? "Pointing" : "Default");
   rightHandPointing = right;

@@ -15,6 +15,8 @@ namespace interaction {
 // hands' poses every frame, so it decides them in frames where it updates after the push buttons.
 class ButtonPointer final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("ButtonPointer"); }
+
   engine::Handle<engine::BoxCollider> handPosValid;  // the zone
 
   // The hand bone is inside the zone; written every frame.

@@ -11,7 +11,7 @@ void CameraSway::OnStart() {
 }
 
 void CameraSway::OnFrame() {
-  if (const engine::SceneObject* camera = mainCamera.Get()) FaceAlongView(object(), *camera);
+  if (const engine::SceneObject* camera = Need(mainCamera, "mainCamera")) FaceAlongView(object(), *camera);
 }
 
 }  // namespace interaction

@@ -8,6 +8,9 @@ namespace interaction {
 
 // Keeps its object turned the same way as the main camera, every frame.
 class CameraSway final : public engine::Script {
+ public:
+  std::string ErrorOwner() const override { return NamedOwner("CameraSway"); }
+
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnStart() override;

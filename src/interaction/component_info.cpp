@@ -59,8 +59,9 @@ void ComponentInfo::OnStart() {
 
 void ComponentInfo::OnFrame() {
   if (!grabObject) return;
-  if (engine::SceneObject* canvas = infoCanvas.Get()) canvas->SetActive(true);
-  if (engine::Animator* animator = infoCanvasAnimator.Get()) animator->SetBool(kOpenFlag, true);
+  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) canvas->SetActive(true);
+  if (engine::Animator* animator = Need(infoCanvasAnimator, "infoCanvasAnimator"))
+    animator->SetBool(kOpenFlag, true);
 }
 
 void ComponentInfo::GrabManager_Grabbed(vr::GrabManager& /*sender*/, const vr::GrabEvent& e) {
@@ -95,13 +96,15 @@ void ComponentInfo::LetGoOrPlaced() {
 }
 
 void ComponentInfo::ShowTextOf(const engine::SceneObject& grabbed) {
-  if (engine::TextLabel* label = componentInfoText.Get()) label->text = std::string(TextFor(grabbed.name()));
+  if (engine::TextLabel* label = Need(componentInfoText, "componentInfoText"))
+    label->text = std::string(TextFor(grabbed.name()));
 }
 
 engine::Routine ComponentInfo::CloseWatch() {
-  if (engine::Animator* animator = infoCanvasAnimator.Get()) animator->SetBool(kOpenFlag, false);
+  if (engine::Animator* animator = Need(infoCanvasAnimator, "infoCanvasAnimator"))
+    animator->SetBool(kOpenFlag, false);
   co_await engine::Wait(kCloseSeconds);
-  if (engine::SceneObject* canvas = infoCanvas.Get()) canvas->SetActive(false);
+  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) canvas->SetActive(false);
   co_await engine::NextFrame();
 }
 

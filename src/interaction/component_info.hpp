@@ -25,6 +25,8 @@ namespace interaction {
 // anything after a release or a placement.
 class ComponentInfo final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "ComponentInfo"; }
+
   static constexpr double kCloseSeconds = 0.35;
   static constexpr const char* kOpenFlag = "WatchOn?";
   static constexpr const char* kUnknown = "Object Unknown";

@@ -13,17 +13,17 @@
 
 namespace interaction {
 
-bool ComponentInformation::isBeingGrabbed() const { return IsBeingGrabbed(component.Get()); }
+bool ComponentInformation::isBeingGrabbed() const { return IsBeingGrabbed(Need(component, "component")); }
 
 void ComponentInformation::OnEnable() {
-  vr::Grabbable* g = component.Get();
+  vr::Grabbable* g = Need(component, "component");
   if (g == nullptr) return;
   g->released.Subscribe(*this, &ComponentInformation::GrabbableObject_Released);
   g->placed.Subscribe(*this, &ComponentInformation::GrabbableObject_Placed);
 }
 
 void ComponentInformation::OnStart() {
-  const engine::SceneObject* canvas = infoCanvas.Get();
+  const engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas");
   if (canvas == nullptr) return;
   // The panel is usually hidden at load, so hidden labels and images count too.
   for (engine::TextLabel* label : canvas->GetAllIncludingInactive<engine::TextLabel>()) {
@@ -36,7 +36,7 @@ void ComponentInformation::OnStart() {
 void ComponentInformation::OnFrame() {
   const engine::Camera* camera = scene().MainCamera();
   if (camera == nullptr) return;
-  if (engine::SceneObject* canvas = infoCanvas.Get()) FaceAlongView(*canvas, camera->object());
+  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) FaceAlongView(*canvas, camera->object());
   isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
   const engine::SceneObject* model = object().child(0);
   isVisible =
@@ -45,7 +45,7 @@ void ComponentInformation::OnFrame() {
   const bool show = isBeingGrabbed() && isLookingAtComponent && isVisible && distance <= viewRange;
   if (show && !isOpened) {
     isOpened = true;
-    if (engine::SceneObject* canvas = infoCanvas.Get()) canvas->SetActive(true);
+    if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) canvas->SetActive(true);
     StartRoutine(Fade(true));
   } else if (!show && isOpened) {
     // Until a close ends, every frame that fails the test starts one more.
@@ -82,11 +82,11 @@ engine::Routine ComponentInformation::Fade(bool fadeIn) {
 }
 
 engine::Routine ComponentInformation::CloseCanvas() {
-  engine::SceneObject* canvas = infoCanvas.Get();
+  engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas");
   if (canvas == nullptr || !canvas->activeSelf()) co_return;
   StartRoutine(Fade(false));
   co_await engine::Wait(kFadeSeconds);
-  if (engine::SceneObject* c = infoCanvas.Get()) c->SetActive(false);
+  if (engine::SceneObject* c = Need(infoCanvas, "infoCanvas")) c->SetActive(false);
   isOpened = false;
 }
 

@@ -26,6 +26,8 @@ namespace interaction {
 // turns to face along the camera's view every frame.
 class ComponentInformation final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("ComponentInformation"); }
+
   static constexpr double kFadeSeconds = 1.0;
 
   engine::Handle<vr::Grabbable> component;  // whose holding and events drive the panel

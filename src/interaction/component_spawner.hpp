@@ -35,7 +35,7 @@ class ComponentSpawner final : public engine::Script {
   // The copy lying ready at the spawn point, or nullptr.
   vr::Grabbable* waitingCopy() const { return spawn_.waitingCopy(); }
 
-  std::string ErrorOwner() const override { return "ComponentSpawner"; }
+  std::string ErrorOwner() const override { return NamedOwner("ComponentSpawner"); }
 
  protected:
   // See the lifecycle block in engine/script.hpp.

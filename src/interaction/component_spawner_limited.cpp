@@ -41,7 +41,7 @@ void DropJointsAndBodies(engine::SceneObject& copy) {
 
 void ComponentSpawnerLimited::OnEnable() {
   spawn_.TakeAnimation(object());
-  if (engine::SceneObject* index = spawnedIndex.Get()) {
+  if (engine::SceneObject* index = Need(spawnedIndex, "spawnedIndex")) {
     const auto labels = index->GetAllIncludingInactive<engine::TextLabel>();
     spawnIndexText = labels.empty() ? nullptr : labels.front();
     index->SetActive(true);
@@ -103,13 +103,13 @@ void ComponentSpawnerLimited::UpdateCounter() {
     label->text = engine::Culture::Default(spawnedObjectCount) + " / " + std::to_string(maxObjects);
     counterShown_ = shown;
   }
-  if (engine::SceneObject* marker = outOfObjects.Get()) {
+  if (engine::SceneObject* marker = Need(outOfObjects, "outOfObjects")) {
     marker->SetActive(static_cast<long>(spawnedObjects.size()) == maxObjects && lastObjectTaken);
   }
 }
 
 bool ComponentSpawnerLimited::LiesFreeTooFar(const vr::Grabbable& g) const {
-  const engine::SceneObject* point = spawnPoint.Get();
+  const engine::SceneObject* point = Need(spawnPoint, "spawnPoint");
   if (point == nullptr || g.currentAnchor() != nullptr || g.IsHeld()) return false;
   if (cable && WasTaken(g)) return true;
   const engine::SceneObject* measured = g.object().child(kMeasuredChild);
@@ -158,7 +158,7 @@ engine::Routine ComponentSpawnerLimited::MoveObjectToSpawnPoint(engine::Handle<v
     flownMicros += deltaMicros();
     lerpTime =
         std::clamp(static_cast<float>(kReturnSpeed * static_cast<double>(flownMicros) * 1e-6), 0.0f, 1.0f);
-    const engine::SceneObject* point = spawnPoint.Get();
+    const engine::SceneObject* point = Need(spawnPoint, "spawnPoint");
     const glm::vec3 target = point != nullptr ? point->position() : initialPosition;
     engine::SceneObject& copy = g->object();
     copy.SetPosition(glm::mix(initialPosition, target, lerpTime));

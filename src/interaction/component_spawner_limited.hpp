@@ -51,7 +51,7 @@ class ComponentSpawnerLimited final : public engine::Script {
   bool lastTaken() const { return lastObjectTaken; }
   bool returning() const { return translationInProgress; }
 
-  std::string ErrorOwner() const override { return "ComponentSpawnerLimited"; }
+  std::string ErrorOwner() const override { return NamedOwner("ComponentSpawnerLimited"); }
 
  protected:
   // See the lifecycle block in engine/script.hpp.

@@ -10,7 +10,7 @@ void EasterEgg::OnStart() { _audioSource = object().Get<engine::AudioSource>(); 
 void EasterEgg::OnTriggerContact(engine::Collider& /*other*/) {
   if (audioPlayed) return;
   audioPlayed = true;
-  if (engine::AudioSource* source = _audioSource.Get()) source->Play();
+  if (engine::AudioSource* source = Need(_audioSource, "_audioSource")) source->Play();
 }
 
 }  // namespace interaction

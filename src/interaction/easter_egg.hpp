@@ -11,6 +11,9 @@ namespace interaction {
 
 // Plays the sound of the audio source on its object once, at the first trigger contact, whatever touched it.
 class EasterEgg final : public engine::Script {
+ public:
+  std::string ErrorOwner() const override { return NamedOwner("EasterEgg"); }
+
  protected:
   // See the lifecycle block in engine/script.hpp.
   void OnStart() override;

@@ -22,7 +22,7 @@ bool HoloWatch::AngleWindow::Contains(float angle) const {
 
 void HoloWatch::OnStart() {
   if (const engine::Camera* camera = scene().MainCamera()) _camera = &camera->object();
-  if (const engine::SceneObject* s = shimmer.Get()) shimmerAnimator = s->Get<engine::Animator>();
+  if (const engine::SceneObject* s = Need(shimmer, "shimmer")) shimmerAnimator = s->Get<engine::Animator>();
 }
 
 // A closing sequence cut off here is started anew by the first closed frame after the watch is back.
@@ -34,7 +34,7 @@ void HoloWatch::OnDisable() {
 
 void HoloWatch::ToggleWatch() {
   watchActive = !watchActive;
-  const engine::SceneObject* wrist = leftWrist.Get();
+  const engine::SceneObject* wrist = Need(leftWrist, "leftWrist");
   openAngleX = wrist != nullptr ? wrist->localEulerAngles().x : 0.0f;
   const AngleWindow x = AngleWindow::Around(openAngleX, maxAngleDeviation);
   maxAngleX = x.max;
@@ -46,11 +46,11 @@ void HoloWatch::ToggleWatch() {
 }
 
 void HoloWatch::OnFrame() {
-  const engine::SceneObject* wrist = leftWrist.Get();
+  const engine::SceneObject* wrist = Need(leftWrist, "leftWrist");
   const glm::vec3 angles = wrist != nullptr ? wrist->localEulerAngles() : glm::vec3(0.0f);
   if (const engine::SceneObject* camera = _camera.Get()) {
-    if (engine::SceneObject* canvas = watchCanvas.Get()) FaceAlongView(*canvas, *camera);
-    if (engine::SceneObject* marker = notification.Get()) FaceAlongView(*marker, *camera);
+    if (engine::SceneObject* canvas = Need(watchCanvas, "watchCanvas")) FaceAlongView(*canvas, *camera);
+    if (engine::SceneObject* marker = Need(notification, "notification")) FaceAlongView(*marker, *camera);
   }
   opened = AngleWindow{minAngleX, maxAngleX}.Contains(angles.x) &&
            AngleWindow{minAngleY, maxAngleY}.Contains(angles.y);
@@ -69,17 +69,20 @@ void HoloWatch::ApplyOpenState() {
   closeRoutine_ = 0;
   closedApplied_ = false;
   SetProjectorEmission(kOpenEmission);
-  if (engine::SceneObject* canvas = watchCanvas.Get()) canvas->SetActive(true);
-  if (engine::Animator* animator = watchCanvasAnimator.Get()) animator->SetBool("CanvasActive?", true);
-  if (engine::SceneObject* s = shimmer.Get()) s->SetActive(true);
+  if (engine::SceneObject* canvas = Need(watchCanvas, "watchCanvas")) canvas->SetActive(true);
+  if (engine::Animator* animator = Need(watchCanvasAnimator, "watchCanvasAnimator"))
+    animator->SetBool("CanvasActive?", true);
+  if (engine::SceneObject* s = Need(shimmer, "shimmer")) s->SetActive(true);
   if (engine::Animator* animator = shimmerAnimator.Get()) animator->SetTrigger("FadeIn");
-  if (VRButton* button = holoCanvasActivator.Get()) button->pointingRange = kOpenPointingRange;
-  if (engine::SceneObject* marker = notification.Get()) marker->SetActive(false);
+  if (VRButton* button = Need(holoCanvasActivator, "holoCanvasActivator"))
+    button->pointingRange = kOpenPointingRange;
+  if (engine::SceneObject* marker = Need(notification, "notification")) marker->SetActive(false);
 }
 
 void HoloWatch::ApplyClosedState() {
   SetProjectorEmission(kClosedEmission);
-  if (VRButton* button = holoCanvasActivator.Get()) button->pointingRange = kClosedPointingRange;
+  if (VRButton* button = Need(holoCanvasActivator, "holoCanvasActivator"))
+    button->pointingRange = kClosedPointingRange;
   // One closing sequence per change to closed (the first closed frame included), not one per frame.
   if (closedApplied_) return;
   closedApplied_ = true;
@@ -87,7 +90,7 @@ void HoloWatch::ApplyClosedState() {
 }
 
 void HoloWatch::SetProjectorEmission(const glm::vec4& color) {
-  const engine::SceneObject* projector = holoProjector.Get();
+  const engine::SceneObject* projector = Need(holoProjector, "holoProjector");
   engine::Renderer* renderer = projector != nullptr ? projector->Get<engine::Renderer>() : nullptr;
   if (renderer == nullptr || renderer->materialCount() <= kProjectorMaterial) return;
   if (engine::Material* m = renderer->NeedInstanceMaterial(kProjectorMaterial, "HoloWatch", "holoProjector"))
@@ -96,10 +99,11 @@ void HoloWatch::SetProjectorEmission(const glm::vec4& color) {
 
 engine::Routine HoloWatch::CloseWatch() {
   if (engine::Animator* animator = shimmerAnimator.Get()) animator->SetTrigger("FadeOut");
-  if (engine::Animator* animator = watchCanvasAnimator.Get()) animator->SetBool("CanvasActive?", false);
+  if (engine::Animator* animator = Need(watchCanvasAnimator, "watchCanvasAnimator"))
+    animator->SetBool("CanvasActive?", false);
   co_await engine::Wait(kCloseSeconds);
-  if (engine::SceneObject* canvas = watchCanvas.Get()) canvas->SetActive(false);
-  if (engine::SceneObject* s = shimmer.Get()) s->SetActive(false);
+  if (engine::SceneObject* canvas = Need(watchCanvas, "watchCanvas")) canvas->SetActive(false);
+  if (engine::SceneObject* s = Need(shimmer, "shimmer")) s->SetActive(false);
   closeRoutine_ = 0;
 }
 

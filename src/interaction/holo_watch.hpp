@@ -41,6 +41,8 @@ class HoloWatch final : public engine::Script {
   // Switches the watch on or off and centres the angle window on the wrist's current angles.
   void ToggleWatch();
 
+  std::string ErrorOwner() const override { return "HoloWatch"; }
+
   // Open in this frame's update: switched on and allowed.
   bool IsOpen() const { return watchActive && enableWatch; }
   bool IsSwitchedOn() const { return watchActive; }

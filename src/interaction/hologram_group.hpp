@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -8,7 +9,7 @@
 #include "engine/scene_object.hpp"
 
 namespace engine {
-class DevLog;
+class Attachment;
 }
 
 namespace interaction {
@@ -24,10 +25,11 @@ class HologramGroup {
   Renderers _meshRenderers;
 
   const std::string& GetId() const { return _id; }
-  // Collects the mesh renderers on each root that is still there and its active descendants, anew.
-  void SetMeshRenderers();
-  // The group's own list, collected first when it is empty; an error line in `log` while it stays empty.
-  const Renderers& GetAllMeshRenderers(engine::DevLog& log);
+  // Collects the mesh renderers on each root that is still there and its active descendants, anew. `owner`
+  // holds the group as its field `field` ("_hologramGroups[1]") and writes one error line per missing root.
+  void SetMeshRenderers(const engine::Attachment& owner, std::string_view field);
+  // The group's own list, collected first when it is empty; an error line of `owner` while it stays empty.
+  const Renderers& GetAllMeshRenderers(const engine::Attachment& owner, std::string_view field);
 };
 
 }  // namespace interaction

@@ -2,8 +2,15 @@
 
 namespace interaction {
 
+namespace {
+
+std::string GroupField(size_t index) { return "_hologramGroups[" + std::to_string(index) + "]"; }
+
+}  // namespace
+
 void HologramGroupsManager::OnFieldChanged() {
-  for (HologramGroup& group : _hologramGroups) group.SetMeshRenderers();
+  for (size_t i = 0; i < _hologramGroups.size(); ++i)
+    _hologramGroups[i].SetMeshRenderers(*this, GroupField(i));
   SetupHologramGroupsById();
 }
 
@@ -20,8 +27,8 @@ void HologramGroupsManager::SetupHologramGroupsById() {
 
 HologramGroup::Renderers HologramGroupsManager::GetAllMeshRenderers() {
   HologramGroup::Renderers all;
-  for (HologramGroup& group : _hologramGroups) {
-    const auto& part = group.GetAllMeshRenderers(log());
+  for (size_t i = 0; i < _hologramGroups.size(); ++i) {
+    const auto& part = _hologramGroups[i].GetAllMeshRenderers(*this, GroupField(i));
     all.insert(all.end(), part.begin(), part.end());
   }
   return all;
@@ -33,7 +40,7 @@ const HologramGroup::Renderers* HologramGroupsManager::GetMeshRenderersByGroupId
     log().Error("There is no hologram group with the id '" + id + "'.");
     return nullptr;
   }
-  return &_hologramGroups[it->second].GetAllMeshRenderers(log());
+  return &_hologramGroups[it->second].GetAllMeshRenderers(*this, GroupField(it->second));
 }
 
 }  // namespace interaction

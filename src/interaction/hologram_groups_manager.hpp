@@ -12,6 +12,8 @@ namespace interaction {
 // Holds the hologram groups and an index of them by id, built at creation and after every field change.
 class HologramGroupsManager final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return "HologramGroupsManager"; }
+
   std::vector<HologramGroup> _hologramGroups;
 
   // A new list: every group's renderers, group by group in list order (a renderer of two groups twice).

@@ -34,11 +34,8 @@ void HologramScenesManager::OnFrame() {
 }
 
 void HologramScenesManager::UpdateCurrentScene() {
-  HologramGroupsManager* groups = _hologramGroupsManager.Get();
-  if (groups == nullptr) {
-    ReportOnce("no hologram groups manager set.");
-    return;
-  }
+  HologramGroupsManager* groups = Need(_hologramGroupsManager, "_hologramGroupsManager");
+  if (groups == nullptr) return;
   if (_activeScene < 0 || _activeScene >= static_cast<int>(_hologramScenes.size())) {
     log().Error(fmt::format("There is no hologram scene at index {}.", _activeScene));
     return;

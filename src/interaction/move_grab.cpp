@@ -6,7 +6,7 @@
 namespace interaction {
 
 void MoveGrab::OnFrame() {
-  const vr::Grabber* grabber = handPos.Get();
+  const vr::Grabber* grabber = Need(handPos, "handPos");
   if (grabber == nullptr) return;
   object().LookAt(grabber->object().position());
   object().SetEulerAngles({0.0f, object().eulerAngles().y, 0.0f});  // only the yaw of the look stays

@@ -17,11 +17,11 @@ namespace interaction {
 
 using vr::HandSide;
 
-bool ObjectCanvas::isBeingGrabbed() const { return IsBeingGrabbed(component.Get()); }
+bool ObjectCanvas::isBeingGrabbed() const { return IsBeingGrabbed(Need(component, "component")); }
 
 void ObjectCanvas::OnEnable() {
   component = object().Get<vr::Grabbable>();
-  vr::Grabbable* g = component.Get();
+  vr::Grabbable* g = Need(component, "component");
   if (g == nullptr) return;
   g->grabbed.Subscribe(*this, &ObjectCanvas::GrabbableObject_Grabbed);
   g->released.Subscribe(*this, &ObjectCanvas::GrabbableObject_Released);
@@ -35,7 +35,7 @@ void ObjectCanvas::OnStart() {
     _grabbableObjectCounter = avatar->object().Get<GrabbableObjectCounter>();
   }
   // The activation object is usually hidden at load, so its hidden button counts too.
-  if (const engine::SceneObject* activation = infoCanvasActivation.Get()) {
+  if (const engine::SceneObject* activation = Need(infoCanvasActivation, "infoCanvasActivation")) {
     const auto buttons = activation->GetAllIncludingInactive<VRButton>();
     if (!buttons.empty()) activatorButton = buttons.front();
   }
@@ -43,7 +43,7 @@ void ObjectCanvas::OnStart() {
 
 void ObjectCanvas::OnFrame() {
   const bool detecting = object().tag() == kActiveTag;
-  const GrabbableObjectCounter* counter = _grabbableObjectCounter.Get();
+  const GrabbableObjectCounter* counter = Need(_grabbableObjectCounter, "_grabbableObjectCounter");
   multipleObjectsGrabbed = detecting && counter != nullptr && counter->grabbedObjectsCounter > 1;
   if (detecting) {
     const bool right = RightHandDetection();
@@ -52,11 +52,12 @@ void ObjectCanvas::OnFrame() {
     ActivateCanvas();  // reads `opened` as the last frame left it
   }
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  const engine::SceneObject* head = avatar != nullptr ? avatar->head.Get() : nullptr;
+  const engine::SceneObject* head = avatar != nullptr ? avatar->Head() : nullptr;
   const glm::vec3 forward = head != nullptr ? head->forward() : glm::vec3(0.0f);
   viewDirection = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0.0f);
-  engine::SceneObject* canvas = infoCanvas.Get();
-  if (canvas != nullptr && !cam.Missing()) FaceAlongView(*canvas, *cam);
+  engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas");
+  if (const engine::SceneObject* camera = Need(cam, "cam"); canvas != nullptr && camera != nullptr)
+    FaceAlongView(*canvas, *camera);
   opened = ViewTestPasses();
 }
 
@@ -75,8 +76,10 @@ bool ObjectCanvas::HandDetection(HandSide side) {
   (right ? rightHandNear : leftHandNear) = near;
   (right ? rightHandInActivationRange : leftHandInActivationRange) = inActivationRange;
   if (!(otherHolds && (inActivationRange || (canvasActive && near)))) return false;
-  if (vr::AvatarController* c = avatarController.Get()) c->SetDefaultPoseOverride(side, "Pointing");
-  if (engine::SceneObject* activation = infoCanvasActivation.Get()) activation->SetActive(true);
+  if (vr::AvatarController* c = Need(avatarController, "avatarController"))
+    c->SetDefaultPoseOverride(side, "Pointing");
+  if (engine::SceneObject* activation = Need(infoCanvasActivation, "infoCanvasActivation"))
+    activation->SetActive(true);
   return true;
 }
 
@@ -84,7 +87,7 @@ bool ObjectCanvas::HandDetection(HandSide side) {
 // approach would make the button pressable too early.
 void ObjectCanvas::FollowApproach(bool approaching) {
   if (approaching && !approaching_) {
-    if (VRButton* button = activatorButton.Get()) button->interactable = false;
+    if (VRButton* button = Need(activatorButton, "activatorButton")) button->interactable = false;
     StopRoutine(buttonDelay_);
     buttonDelay_ = StartRoutine(ActivateButton());
   } else if (!approaching && approaching_) {
@@ -94,7 +97,7 @@ void ObjectCanvas::FollowApproach(bool approaching) {
 }
 
 void ObjectCanvas::ActivateCanvas() {
-  if (engine::SceneObject* canvas = infoCanvas.Get()) {
+  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) {
     if (rightGrab) {
       canvas->SetLocalPosition(positionRight);
     } else if (leftGrab) {
@@ -112,8 +115,9 @@ void ObjectCanvas::ActivateCanvas() {
     activated = true;
     // A close still waiting would hide the canvas just shown.
     StopRoutine(closing_);
-    if (engine::SceneObject* canvas = infoCanvas.Get()) canvas->SetActive(true);
-    if (engine::Animator* animator = informationCanvasAnimator.Get()) animator->SetTrigger("Open");
+    if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) canvas->SetActive(true);
+    if (engine::Animator* animator = Need(informationCanvasAnimator, "informationCanvasAnimator"))
+      animator->SetTrigger("Open");
     return;
   }
   activated = false;
@@ -122,7 +126,7 @@ void ObjectCanvas::ActivateCanvas() {
 
 void ObjectCanvas::WithdrawActivation() {
   canvasActive = false;
-  engine::SceneObject* activation = infoCanvasActivation.Get();
+  engine::SceneObject* activation = Need(infoCanvasActivation, "infoCanvasActivation");
   if (activation != nullptr && activation->activeSelf()) activation->SetActive(false);
 }
 
@@ -131,23 +135,24 @@ void ObjectCanvas::StartClose() {
 }
 
 bool ObjectCanvas::ViewTestPasses() const {
-  const vr::Grabbable* g = component.Get();
+  const vr::Grabbable* g = Need(component, "component");
   const glm::vec3 right = (g != nullptr ? g->object() : object()).right();
   return ViewAngle(viewDirection, right) < openAngle;
 }
 
 engine::Routine ObjectCanvas::ActivateButton() {
   co_await engine::Wait(kButtonDelaySeconds);
-  if (VRButton* button = activatorButton.Get()) button->interactable = true;
+  if (VRButton* button = Need(activatorButton, "activatorButton")) button->interactable = true;
 }
 
 engine::Routine ObjectCanvas::CloseCanvas() {
-  engine::SceneObject* canvas = infoCanvas.Get();
+  engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas");
   if (canvas == nullptr || !canvas->activeSelf()) co_return;
-  if (engine::Animator* animator = informationCanvasAnimator.Get()) animator->SetTrigger("Close");
+  if (engine::Animator* animator = Need(informationCanvasAnimator, "informationCanvasAnimator"))
+    animator->SetTrigger("Close");
   co_await engine::Wait(kCloseSeconds);
-  if (engine::SceneObject* c = infoCanvas.Get()) c->SetActive(false);
-  if (VRButton* button = activatorButton.Get()) button->interactable = false;
+  if (engine::SceneObject* c = Need(infoCanvas, "infoCanvas")) c->SetActive(false);
+  if (VRButton* button = Need(activatorButton, "activatorButton")) button->interactable = false;
   if (approaching_) {
     // The hand is still there: the button comes back after a fresh delay.
     StopRoutine(buttonDelay_);
@@ -182,7 +187,8 @@ void ObjectCanvas::RelasedOrPlaced(const vr::GrabEvent& e) {
   }
   object().SetTag(kIdleTag);
   canvasActive = false;
-  if (engine::SceneObject* activation = infoCanvasActivation.Get()) activation->SetActive(false);
+  if (engine::SceneObject* activation = Need(infoCanvasActivation, "infoCanvasActivation"))
+    activation->SetActive(false);
   StartClose();
   rightGrab = false;
   leftGrab = false;

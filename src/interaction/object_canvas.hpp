@@ -31,6 +31,8 @@ class VRButton;
 // the component is held and "HandDetection" once it is let go or placed.
 class ObjectCanvas final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("ObjectCanvas"); }
+
   static constexpr double kButtonDelaySeconds = 0.85;
   static constexpr double kCloseSeconds = 0.37;
   static constexpr const char* kActiveTag = "ActiveHandDetection";

@@ -3,7 +3,7 @@
 namespace interaction {
 
 void RotationCopier::OnLateFrame() {
-  const engine::SceneObject* source = _copyTransform.Get();
+  const engine::SceneObject* source = Need(_copyTransform, "_copyTransform");
   if (source == nullptr) return;
   const glm::vec3 theirs = source->eulerAngles();
   const glm::vec3 own = object().eulerAngles();

@@ -9,6 +9,8 @@ namespace interaction {
 // After animation, copies the chosen world Euler angles of another object onto its own.
 class RotationCopier final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("RotationCopier"); }
+
   bool _copyX = false;
   bool _copyY = false;
   bool _copyZ = false;

@@ -22,7 +22,7 @@ float ShortestTurn(float degrees) {
 void RotationSmoother::OnStart() { _grabbableObject = object().Get<vr::Grabbable>(); }
 
 void RotationSmoother::OnFrame() {
-  if (IsBeingGrabbed(_grabbableObject.Get())) {
+  if (IsBeingGrabbed(Need(_grabbableObject, "_grabbableObject"))) {
     // A new hold measures from where the handle is now, not from where the last hold left it.
     _lastAngle = wasHeld_ ? _angle : object().eulerAngles().y;
     _angle = object().eulerAngles().y;
@@ -33,7 +33,7 @@ void RotationSmoother::OnFrame() {
   }
   wasHeld_ = false;
   angleToBeRotated = std::clamp(angleToBeRotated * falloff, -kMaxTurn, kMaxTurn);
-  if (engine::SceneObject* smoothed = smoothedTransform.Get())
+  if (engine::SceneObject* smoothed = Need(smoothedTransform, "smoothedTransform"))
     smoothed->RotateLocal({0, 0, angleToBeRotated});
 }
 

@@ -15,6 +15,8 @@ namespace interaction {
 // that amount, fading by `falloff` each frame (per frame, not per second) and never more than 7.5 degrees.
 class RotationSmoother final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("RotationSmoother"); }
+
   static constexpr float kMaxTurn = 7.5f;  // degrees per frame
 
   float falloff = 0.97f;

@@ -32,16 +32,17 @@ void SpawnSteps::PutOutCopy(const engine::Script& spawner, const engine::ObjectT
                             const engine::Handle<engine::SceneObject>& spawnPoint,
                             std::vector<engine::Handle<vr::Grabbable>>& spawned) {
   checkComponent.Reset();
-  const engine::SceneObject* point = spawnPoint.Get();
-  if (point == nullptr) {
-    spawner.log().Error(spawner.ErrorOwner() + ": no spawn point");
+  const engine::SceneObject* point = spawner.Need(spawnPoint, "spawnPoint");
+  if (point == nullptr) return;
+  if (!component.build) {
+    spawner.ReportMissing("component");
     return;
   }
   const engine::SceneObject::WorldPose pose = point->worldPose();
   engine::SceneObject& copy = spawner.scene().Instantiate(component, pose.position, pose.rotation);
   vr::Grabbable* g = copy.Get<vr::Grabbable>();
   if (g == nullptr) {
-    spawner.log().Error(spawner.ErrorOwner() + ": the copy of " + component.name + " is not grabbable");
+    spawner.ReportOnce("component: the copy of " + component.name + " is not grabbable");
     spawner.scene().Destroy(copy);
     return;
   }

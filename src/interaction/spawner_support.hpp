@@ -30,8 +30,8 @@ class SpawnSteps {
   // The spawn animation's end: its child hides.
   void EndAnimation() const;
   // Copies `component` at the world pose of `spawnPoint`, as a root, and appends the copy to `spawned`:
-  // it is the waiting copy. Without a spawn point, or when the copy carries no grabbable (that copy is
-  // destroyed again), `spawner` writes an error line and nothing waits.
+  // it is the waiting copy. Without a spawn point or a component, or when the copy carries no grabbable
+  // (that copy is destroyed again), `spawner` writes one error line and nothing waits.
   void PutOutCopy(const engine::Script& spawner, const engine::ObjectTemplate& component,
                   const engine::Handle<engine::SceneObject>& spawnPoint,
                   std::vector<engine::Handle<vr::Grabbable>>& spawned);

@@ -78,7 +78,7 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
   presser = &other.object();
   const auto* tip = other.object().Get<vr::FingerTip>();
   if (tip == nullptr || CoolingDown() || (useViewAngle && !isInAngle) || !isVisible) return;
-  const vr::Grabber* grabber = tip->grabber.Get();
+  const vr::Grabber* grabber = tip->Need(tip->grabber, "grabber");
   if (grabber == nullptr) return;
   const HandSide hand = grabber->side;
   // Without a local avatar there is nothing to click, but the touch still presses.
@@ -90,7 +90,7 @@ void VRButton::OnTriggerContact(engine::Collider& other) {
   const bool holding =
       hand == HandSide::Right ? GrabbableObjectCounter::grabbingRight : GrabbableObjectCounter::grabbingLeft;
   if (holding) return;
-  onPressed.Invoke();
+  onPressed.Invoke(*this, "onPressed");
   StartCooldown();
 }
 

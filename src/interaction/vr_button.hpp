@@ -41,6 +41,8 @@ class VRButton final : public engine::Script {
   bool allowPointingOfRightHand = true;
   bool allowPointingOfLeftHand = true;
 
+  std::string ErrorOwner() const override { return NamedOwner("VRButton"); }
+
   // Shared by all buttons: some button holds that hand in the pointing pose.
   static inline bool rightHandIsPointing = false;
   static inline bool leftHandIsPointing = false;

@@ -16,7 +16,7 @@ void WallRemover::RightHandDetection() { rightHandNear = HandInBox(vr::HandSide:
 void WallRemover::LeftHandDetection() { leftHandNear = HandInBox(vr::HandSide::Left); }
 
 bool WallRemover::HandInBox(vr::HandSide side) const {
-  const engine::BoxCollider* box = _handBoxValidPos.Get();
+  const engine::BoxCollider* box = Need(_handBoxValidPos, "_handBoxValidPos");
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
   const engine::SceneObject* bone = avatar != nullptr ? avatar->HandBone(side) : nullptr;
   return box != nullptr && bone != nullptr && box->ContainsPoint(bone->position(), 0.0f);

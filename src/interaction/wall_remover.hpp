@@ -14,6 +14,8 @@ namespace interaction {
 // otherwise; decided anew every frame.
 class WallRemover final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("WallRemover"); }
+
   engine::Handle<engine::BoxCollider> _handBoxValidPos;  // the box in which a hand hides the children
 
  protected:

@@ -8,11 +8,11 @@ void WatchPointer::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(
 
 void WatchPointer::OnFrame() {
   const vr::LocalAvatar* avatar = vr::LocalAvatar::Of(scene());
-  const engine::SphereCollider* zone = handPosValid.Get();
+  const engine::SphereCollider* zone = Need(handPosValid, "handPosValid");
   if (avatar == nullptr || zone == nullptr) return;
   const engine::SceneObject* bone = avatar->HandBone(vr::HandSide::Right);
   if (bone == nullptr || !zone->ContainsPoint(bone->position())) return;
-  if (vr::AvatarController* c = avatarController.Get())
+  if (vr::AvatarController* c = Need(avatarController, "avatarController"))
     c->SetDefaultPoseOverride(vr::HandSide::Right, "Pointing");
   rightHandPointing = true;
 }

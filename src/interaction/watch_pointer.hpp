@@ -15,6 +15,8 @@ namespace interaction {
 // restores "Default"; the push buttons and the box zone do.
 class WatchPointer final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("WatchPointer"); }
+
   engine::Handle<engine::SphereCollider> handPosValid;  // the zone
 
   // Set the first time the right hand bone is inside the zone; never cleared during play.

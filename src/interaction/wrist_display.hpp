@@ -18,6 +18,8 @@ namespace interaction {
 // Writes the left hand's pose name to the developer log every frame.
 class WristDisplay final : public engine::Script {
  public:
+  std::string ErrorOwner() const override { return NamedOwner("WristDisplay"); }
+
   static constexpr float kGazeDistance = 10.0f;  // world units
   static constexpr double kCloseSeconds = 0.35;
 

@@ -25,7 +25,8 @@ void AddHand(engine::Scene& scene, AvatarRig& rig, const AvatarRigDef& def, vr::
   auto& sphere = tip.Add<engine::SphereCollider>();
   sphere.radius = def.fingerTipRadius;
   sphere.isTrigger = true;
-  tip.Add<vr::FingerTip>().grabber = &grabber;
+  auto& fingerTip = tip.Add<vr::FingerTip>();
+  Wire(fingerTip, "grabber", fingerTip.grabber, &grabber);
   rig.hands[Index(side)] = &hand;
   rig.fingerTips[Index(side)] = &tip;
   rig.grabbers[Index(side)] = &grabber;
@@ -63,12 +64,13 @@ AvatarRig BuildAvatarRig(engine::Scene& scene, const AvatarRigDef& def) {
   head.SetTag("MainCamera");
   rig.head = &head;
   rig.camera = &head.Add<engine::Camera>();
-  rig.avatar->head = &head;
+  vr::LocalAvatar& avatar = *rig.avatar;
+  Wire(avatar, "head", avatar.head, &head);
 
   AddHand(scene, rig, def, vr::HandSide::Left);
   AddHand(scene, rig, def, vr::HandSide::Right);
-  rig.avatar->leftHand = rig.hands[Index(vr::HandSide::Left)];
-  rig.avatar->rightHand = rig.hands[Index(vr::HandSide::Right)];
+  Wire(avatar, "leftHand", avatar.leftHand, rig.hands[Index(vr::HandSide::Left)]);
+  Wire(avatar, "rightHand", avatar.rightHand, rig.hands[Index(vr::HandSide::Right)]);
   return rig;
 }
 
@@ -86,7 +88,7 @@ Button BuildButton(engine::Scene& scene, const ButtonDef& def) {
   auto& button = o.Add<interaction::VRButton>();
   button.interactable = def.interactable;
   button.pointingRange = def.pointingRange;
-  for (const auto& action : def.onPressed) button.onPressed.Add(action);
+  for (const auto& action : def.onPressed) WireBinding(button, "onPressed", button.onPressed, action);
   b.button = &button;
   if (def.animator) b.animator = &o.Add<engine::Animator>();
   return b;
@@ -164,7 +166,7 @@ Handle<engine::TimelinePlayer> BuildTimeline(engine::Scene& scene, const Timelin
   auto& timeline = o.Add<engine::TimelinePlayer>();
   timeline.duration = def.duration;
   timeline.endBehaviour = def.endBehaviour;
-  for (const SignalDef& s : def.signals) timeline.AddSignal(s.seconds, s.action);
+  for (const SignalDef& s : def.signals) WireSignal(timeline, s.seconds, s.action);
   return &timeline;
 }
 

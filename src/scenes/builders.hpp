@@ -21,6 +21,7 @@
 #include "engine/scene.hpp"
 #include "engine/timeline.hpp"
 #include "interaction/vr_button.hpp"
+#include "scenes/wiring.hpp"
 #include "vr/avatar.hpp"
 #include "vr/camera_fade.hpp"
 #include "vr/controller_input.hpp"
@@ -89,7 +90,7 @@ struct ButtonDef {
   bool interactable = true;
   float pointingRange = 0.3f;
   bool animator = false;
-  std::vector<std::function<void()>> onPressed{};  // bound in this order (engine::Bind(script, &S::Op))
+  std::vector<engine::Binding> onPressed{};  // bound in this order (engine::Bind(script, &S::Op))
 };
 struct Button {
   Handle<SceneObject> object;
@@ -165,7 +166,7 @@ Handle<engine::TextLabel> BuildLabel(engine::Scene& scene, const LabelDef& def);
 // --- a timeline with its signals
 struct SignalDef {
   double seconds = 0.0;
-  std::function<void()> action{};
+  engine::Binding action{};  // engine::Bind(target, &T::Op)
 };
 struct TimelineDef {
   std::string name = "Timeline";
@@ -184,7 +185,7 @@ struct SignalRow {
 };
 template <class T>
 void AddSignals(engine::TimelinePlayer& timeline, T& target, std::span<const SignalRow<T>> rows) {
-  for (const SignalRow<T>& row : rows) timeline.AddSignal(row.seconds, engine::Bind(target, row.operation));
+  for (const SignalRow<T>& row : rows) WireSignal(timeline, row.seconds, engine::Bind(target, row.operation));
 }
 
 }  // namespace scenes

@@ -24,18 +24,18 @@ Watch BuildWatch(engine::Scene& scene, const AvatarRig& rig, const WatchDef& def
                                  .position = def.buttonPosition,
                                  .pointingRange = interaction::HoloWatch::kClosedPointingRange,
                                  .onPressed = {engine::Bind(watch, &interaction::HoloWatch::ToggleWatch)}});
-  watch.leftWrist = &wrist;
-  watch.holoProjector = &projector;
-  watch.holoCanvasActivator = w.button.button;
-  watch.watchCanvas = &canvas;
-  watch.notification = w.notification;
-  watch.shimmer = &shimmer;
-  watch.watchCanvasAnimator = &canvas.Add<engine::Animator>();
+  Wire(watch, "leftWrist", watch.leftWrist, &wrist);
+  Wire(watch, "holoProjector", watch.holoProjector, &projector);
+  Wire(watch, "holoCanvasActivator", watch.holoCanvasActivator, w.button.button);
+  Wire(watch, "watchCanvas", watch.watchCanvas, &canvas);
+  Wire(watch, "notification", watch.notification, w.notification);
+  Wire(watch, "shimmer", watch.shimmer, &shimmer);
+  Wire(watch, "watchCanvasAnimator", watch.watchCanvasAnimator, &canvas.Add<engine::Animator>());
   watch.maxAngleDeviation = def.maxAngleDeviation;
   w.watch = &watch;
   if (def.noticeClip != nullptr) {
     w.audio = &root.Add<engine::AudioSource>();
-    w.audio->clip = def.noticeClip;
+    Wire(*w.audio, "clip", w.audio->clip, def.noticeClip);
   }
   return w;
 }

@@ -62,8 +62,10 @@ engine::Routine StoryController::FadeOut(engine::Handle<engine::SceneObject> go)
 }
 
 engine::Routine StoryController::DriveCar() {
-  StartRoutine(FadeOut(chargeIndexPercent));
-  StartRoutine(FadeOut(chargeIndexkWh));
+  for (auto [panel, field] :
+       {std::pair{&chargeIndexPercent, "chargeIndexPercent"}, std::pair{&chargeIndexkWh, "chargeIndexkWh"}}) {
+    if (Need(*panel, field) != nullptr) StartRoutine(FadeOut(*panel));
+  }
   std::vector<engine::Material*> cableMaterials;
   if (const engine::SceneObject* cable = loadingCable.Get()) {
     for (engine::MeshRenderer* r : cable->FindAllActiveInChildren<engine::MeshRenderer>()) {

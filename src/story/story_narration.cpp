@@ -20,8 +20,8 @@ engine::Routine StoryController::ShowText() {
     StartRoutine(TaviTalking());
     ChooseClip();
     engine::AudioSource* audio = storyAudio.Get();
-    if (audio != nullptr) audio->Play();
     const engine::AudioClip* clip = audio != nullptr ? audio->clip : nullptr;
+    if (clip != nullptr) audio->Play();  // a line without its clip was named as it was queued
     co_await engine::Wait(clip != nullptr ? clip->length : kNoClipSeconds);
 
     // Steps on "the current line" act on whatever line is current now, perhaps another run's.
@@ -72,20 +72,18 @@ engine::Routine StoryController::InterruptPreviousState(std::function<void()> on
 
 void StoryController::SetCurrentLineShown(bool shown) {
   if (!_storyCanvasElement) return;  // no line shown yet in this scene
-  if (engine::SceneObject* t = _storyCanvasElement->text.Get())
-    t->SetActive(shown);
-  else
-    ReportMissing("avatarLines text");
+  // A line without its text was named as it was queued.
+  if (engine::SceneObject* t = _storyCanvasElement->text.Get()) t->SetActive(shown);
 }
 
 void StoryController::FireOnCurrentLine(const char* trigger) {
   if (!_storyCanvasElement) return;
   engine::SceneObject* t = _storyCanvasElement->text.Get();
-  engine::Animator* a = t != nullptr ? t->Get<engine::Animator>() : nullptr;
-  if (a != nullptr)
+  if (t == nullptr) return;
+  if (engine::Animator* a = t->Get<engine::Animator>())
     a->SetTrigger(trigger);
   else
-    ReportMissing("avatarLines text animator");
+    ReportOnce("the text of an avatar line has no animator");
 }
 
 void StoryController::ChooseClip() {

@@ -251,8 +251,8 @@ void StoryController::OnFrame() {
     (this->*poll.action)();
   }
   AdjustAvatarFromSticks({vr::HandSide::Left});
-  if (engine::SceneObject* s = subtitles.Get()) LookAtRotation(*s);
-  if (engine::SceneObject* p = chargeIndexPercent.Get()) LookAtRotation(*p);
+  if (engine::SceneObject* s = Need(subtitles, "subtitles")) LookAtRotation(*s);
+  if (engine::SceneObject* p = Need(chargeIndexPercent, "chargeIndexPercent")) LookAtRotation(*p);
 }
 
 // --- polls
@@ -260,7 +260,7 @@ void StoryController::OnFrame() {
 const StoryController::Poll StoryController::kPolls[kPollCount] = {
     {&StoryController::solarPanelsPlaced,
      [](const StoryController& s) {
-       const energy::EnergyManagement* em = s._energyManagement.Get();
+       const energy::EnergyManagement* em = s.Need(s._energyManagement, "_energyManagement");
        return em != nullptr && em->placedModules == 5.0f;
      },
      &StoryController::PanelsPlaced},
@@ -376,7 +376,14 @@ void StoryController::QueueLine(size_t index) {
     ReportMissing(fmt::format("avatarLines[{}]", index));
     return;
   }
-  linesToDisplay.push_back(avatarLines[index]);
+  // What the line lacks is said as it is queued, where its place in avatarLines is known.
+  const StoryCanvasElement& line = avatarLines[index];
+  if (line.text.Missing()) ReportMissing(fmt::format("avatarLines[{}].text", index));
+  if (Tutorial::voiceIndex == 1 && line.audioBoy == nullptr)
+    ReportMissing(fmt::format("avatarLines[{}].audioBoy", index));
+  if (Tutorial::voiceIndex == 2 && line.audioGirl == nullptr)
+    ReportMissing(fmt::format("avatarLines[{}].audioGirl", index));
+  linesToDisplay.push_back(line);
 }
 
 // One run at a time: a narration started while a run is active only appends its lines, which that run

@@ -126,6 +126,8 @@ void Tutorial::TutorialController() {
   for (int k = 0; k < slides; ++k) {
     if (engine::SceneObject* slide = tutorialSlides[static_cast<size_t>(k)].Get())
       slide->SetActive(k == tutorialStep);
+    else
+      ReportMissing("tutorialSlides[" + std::to_string(k) + "]");
   }
 }
 

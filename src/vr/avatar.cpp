@@ -15,8 +15,10 @@ AvatarController* LocalAvatar::ControllerOf(engine::Scene& scene) {
 }
 
 engine::SceneObject* LocalAvatar::HandBone(HandSide side) const {
-  return side == HandSide::Left ? leftHand.Get() : rightHand.Get();
+  return side == HandSide::Left ? Need(leftHand, "leftHand") : Need(rightHand, "rightHand");
 }
+
+engine::SceneObject* LocalAvatar::Head() const { return Need(head, "head"); }
 
 glm::vec3 LocalAvatar::HandPosition(HandSide side) const {
   const engine::SceneObject* bone = HandBone(side);
@@ -40,7 +42,7 @@ void LocalAvatar::Teleport(const glm::vec3& position, const glm::quat& rotation)
   engine::SceneObject& root = object();
   // The head's offset from the avatar's origin in the avatar's own axes; its floor point lies below it.
   glm::vec3 headOffset(0.0f);
-  if (const engine::SceneObject* camera = head.Get()) {
+  if (const engine::SceneObject* camera = Head()) {
     headOffset = glm::inverse(root.rotation()) * (camera->position() - root.position());
   }
   root.SetRotation(rotation);

@@ -44,7 +44,9 @@ class LocalAvatar final : public engine::Attachment {
   // The avatar controller of the scene's local avatar, or nullptr.
   static AvatarController* ControllerOf(engine::Scene& scene);
 
+  // The wrist of a hand, and the head; a missing one writes one error line and reads nullptr.
   engine::SceneObject* HandBone(HandSide side) const;
+  engine::SceneObject* Head() const;
   // World position of a wrist (the origin when the bone is missing).
   glm::vec3 HandPosition(HandSide side) const;
   AvatarController* controller() const;
@@ -66,6 +68,8 @@ class LocalAvatar final : public engine::Attachment {
     auto& pending = turns_[static_cast<size_t>(side)];
     pending = turn * pending.value_or(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
+
+  std::string ErrorOwner() const override { return "LocalAvatar"; }
 
  protected:
   void OnCreate() override;

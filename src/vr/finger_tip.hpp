@@ -11,6 +11,8 @@ class Grabber;
 class FingerTip final : public engine::Attachment {
  public:
   engine::Handle<Grabber> grabber;
+
+  std::string ErrorOwner() const override { return NamedOwner("FingerTip"); }
 };
 
 }  // namespace vr

@@ -23,6 +23,16 @@ namespace {
 
 bool Holds(const Grabber& grabber, const Grabbable& g) { return grabber.held() == &g; }
 
+// The objects an anchor shows while occupied; a missing one is the anchor's to report.
+void ShowWhileOccupied(const PlacementAnchor& anchor, bool shown) {
+  for (size_t i = 0; i < anchor.activateWhileOccupied.size(); ++i) {
+    if (engine::SceneObject* o = anchor.activateWhileOccupied[i].Get())
+      o->SetActive(shown);
+    else
+      anchor.ReportMissing("activateWhileOccupied[" + std::to_string(i) + "]");
+  }
+}
+
 }  // namespace
 
 void GrabManager::OnDisable() {
@@ -249,9 +259,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
     g.object().SetPosition(anchor.object().position());
     g.object().SetRotation(anchor.object().rotation());
   }
-  for (const auto& h : anchor.activateWhileOccupied) {
-    if (engine::SceneObject* o = h.Get()) o->SetActive(true);
-  }
+  ShowWhileOccupied(anchor, true);
   Raise(GrabEventKind::Placed, g, &anchor, by, lettingGo);
 }
 
@@ -274,9 +282,7 @@ void GrabManager::LeaveAnchor(Grabbable& g, Grabber* by, bool withEvents) {
   g.glide_.reset();
   if (anchor == nullptr) return;
   if (anchor->occupant_.Get() == &g) anchor->occupant_.Reset();
-  for (const auto& h : anchor->activateWhileOccupied) {
-    if (engine::SceneObject* o = h.Get()) o->SetActive(false);
-  }
+  ShowWhileOccupied(*anchor, false);
   if (!withEvents) return;
   Raise(GrabEventKind::Removing, g, anchor, by);
   Raise(GrabEventKind::Removed, g, anchor, by);

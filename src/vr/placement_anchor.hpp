@@ -25,6 +25,8 @@ class PlacementAnchor final : public engine::Attachment {
   // Enabled, active, empty and compatible.
   bool Accepts(const Grabbable& g) const;
 
+  std::string ErrorOwner() const override { return NamedOwner("PlacementAnchor"); }
+
  private:
   friend class GrabManager;
   engine::Handle<Grabbable> occupant_;

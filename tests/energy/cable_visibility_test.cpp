@@ -113,7 +113,7 @@ TEST_F(Cable, AMissingHandNearMarkerOnlyWritesAnErrorLine) {
   LetGoAt({-2.0f, 1.0f, -3.0f});
   EXPECT_TRUE(MeshShown());
   EXPECT_FALSE(grabbable->grabbable);
-  EXPECT_THAT(Errors(), ::testing::ElementsAre("CableVisibility: grab point 0 hand-near marker is not set"));
+  EXPECT_THAT(Errors(), ::testing::ElementsAre("CableVisibility: grabPoints[0].handNearMarker is not set"));
 }
 
 }  // namespace

@@ -51,18 +51,26 @@ struct Target : engine::Script {
   void Take(int v) { got.push_back(v); }
 };
 
-TEST(Event, ABindingCallsItsOperationWithTheFixedArgumentUntilTheTargetIsGone) {
+TEST(Event, ABindingCallsItsOperationWithTheFixedArgumentUntilTheTargetIsGoneAndItsOwnerSaysSoOnce) {
   testing_support::TestEngine t;
   engine::SceneObject& o = t.scene().CreateObject("target");
   auto& target = o.Add<Target>();
+  auto& owner = t.scene().CreateObject("Button").Add<Target>();
+  int plain = 0;
   engine::ActionList onPressed;
+  onPressed.Add([&plain] { ++plain; });  // no target of its own: always runs
   onPressed.Add(engine::Bind(target, &Target::Take, 7));
   onPressed.Add(engine::Bind(target, &Target::Take, 9));
-  onPressed.Invoke();
+  onPressed.Invoke(owner, "onPressed");
   EXPECT_EQ(target.got, (std::vector<int>{7, 9}));
+  EXPECT_TRUE(t.engine.log().lines().empty());
   t.scene().Destroy(o);
   t.Frame();
-  onPressed.Invoke();  // nothing to call: no crash
+  onPressed.Invoke(owner, "onPressed");  // nothing to call: no crash
+  onPressed.Invoke(owner, "onPressed");
+  EXPECT_EQ(plain, 3);
+  EXPECT_EQ(t.engine.log().Texts(), (std::vector<std::string>{"'Button': onPressed[1] is not set",
+                                                              "'Button': onPressed[2] is not set"}));
 }
 
 // Subscribes to the event in every OnEnable and notes each call; may disable another listener when called.

@@ -121,4 +121,18 @@ TEST_F(TimelineFixture, ResumeAfterTheStopEndBehaviourStoppedThePlayerDoesNothin
   EXPECT_EQ(fired.size(), firedAtEnd);
 }
 
+// A signal bound to a target that is gone fires nothing and says so once; the other signals fire.
+TEST_F(TimelineFixture, ASignalWhoseTargetIsGoneFiresNothingAndItsPlayerSaysSoOnce) {
+  engine::SceneObject& target = t.scene().CreateObject("target");
+  player->AddSignal(0.25, engine::Bind(target, &engine::SceneObject::SetActive, false));
+  t.scene().Destroy(target);
+  for (int pass = 0; pass < 2; ++pass) {
+    player->Stop();
+    player->Play();
+    t.Frames(21, 50000);  // the whole second, to its end
+  }
+  EXPECT_EQ(fired.size(), 6u);
+  EXPECT_EQ(t.engine.log().Texts(), std::vector<std::string>{"TimelinePlayer 'day': signals[3] is not set"});
+}
+
 }  // namespace

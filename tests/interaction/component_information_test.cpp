@@ -92,7 +92,9 @@ TEST_F(ComponentInformationTest, WithoutChildrenOrAMainCameraNothingOpensAndNoth
   LoadPanel({.hasChildren = false});
   TakeComponent();
   Frames(2);
-  EXPECT_TRUE(engine.log().Texts().empty());
+  // Without children there is no panel to set either: said once.
+  EXPECT_EQ(engine.log().Texts(),
+            std::vector<std::string>{"ComponentInformation 'Component': infoCanvas is not set"});
   LoadPanel();
   rig.head->SetTag("Untagged");
   TakeComponent();

@@ -27,10 +27,13 @@ const char* const kDuplicateError =
     "A hologram group with the id 'Roof' already exists; this one is skipped.";
 const char* const kYardError = "No MeshRenderers found in hologram group 'Yard'.";
 const char* const kNopeError = "There is no hologram group with the id 'Nope'.";
+// The second root of "Front" is not set: skipped, and said once.
+const char* const kFrontRootError = "HologramGroupsManager: _hologramGroups[2]._rootTransforms[1] is not set";
 
 // House { Roof { Tile 0, Tile 1 }, Walls { Wall 0, Wall 1, Hidden (inactive), Line, Cable }, Garage { Door },
 // Yard }; mesh renderers on the tiles, walls and door, a line and a skinned renderer that are no mesh
-// renderers. Groups: Roof, Walls, Front (Wall 0 again), Yard (no meshes), a second Roof (the garage), Garage.
+// renderers. Groups: Roof, Walls, Front (Wall 0 again, and a root not set), Yard (no meshes), a second Roof
+// (the garage), Garage.
 // Scenes: Shell (Roof), Front (Walls, Front), Everything (Roof, Garage, Nope). One engine per run, since play
 // or edit mode is chosen before the load.
 struct HouseDef {
@@ -102,7 +105,7 @@ std::string Applied(const char* id, int opaque) {
 
 TEST(Hologram, TheStartAppliesTheStoredSceneAndTheArrowKeysStepWithoutWrapping) {
   House h;
-  EXPECT_EQ(h.Step(), (std::vector<std::string>{kYardError, Applied("Shell", 2)}));
+  EXPECT_EQ(h.Step(), (std::vector<std::string>{kFrontRootError, kYardError, Applied("Shell", 2)}));
   EXPECT_EQ(h.Looks(), "Tile 0:0 Tile 1:0 Wall 0:1 Wall 1:1 Hidden:- Door:1");
 
   const struct {

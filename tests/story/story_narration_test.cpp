@@ -96,17 +96,18 @@ TEST_F(StoryTest, ALineWithAnEmptyNameAfterANamedOneEntersIntroduction) {
   EXPECT_EQ(story().linesToDisplay.size(), 4u);  // its lines 0 and 1 queued behind the run's own
 }
 
-TEST_F(StoryTest, ALineWithoutAClipWaitsFiveSecondsAndAMissingVoiceIsLogged) {
+TEST_F(StoryTest, ALineWithoutAClipWaitsFiveSecondsAndSaysSoAndAMissingVoiceIsLogged) {
   Load(TestLines([](auto& lines) { lines[0].boy = {}; }));
   const double shown = Until([this] { return Line(0).activeSelf(); });
   EXPECT_NEAR(Until([this] { return Triggers(Line(0), "Deactivate") > 0; }), shown + 0.3 + 5.0, kEps);
-  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  const std::string noClip = "StoryController: avatarLines[0].audioBoy is not set";
+  EXPECT_EQ(Errors(), std::vector<std::string>{noClip});
 
   story::Tutorial::voiceIndex = 3;
   const double next = Until([this] { return Line(1).activeSelf(); });
   // The player keeps its clip (none, from line 0): five seconds again.
   EXPECT_NEAR(Until([this] { return Triggers(Line(1), "Deactivate") > 0; }), next + 0.3 + 5.0, kEps);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"NO VOICE SELECTED"});
+  EXPECT_EQ(Errors(), (std::vector<std::string>{noClip, "NO VOICE SELECTED"}));
 }
 
 TEST_F(StoryTest, TheGuideTalksAtRandomSpeedsWhileALinePlays) {

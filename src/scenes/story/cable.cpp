@@ -8,6 +8,7 @@ namespace scenes::story {
 
 engine::ObjectTemplate CableTemplate(const CableDef& def) {
   return {"LoadingCable", [def](SceneObject& o) {
+            const WiringPlan::Context wirings("template LoadingCable");
             engine::Scene& scene = o.scene();
             // Children 0 and 1 as every component copy has them: the drawn model and the measured centre.
             auto& mesh =
@@ -18,9 +19,11 @@ engine::ObjectTemplate CableTemplate(const CableDef& def) {
 
             auto& grabbable = o.Add<vr::Grabbable>();
             grabbable.placementTag = "LoadingCable";
-            grabbable.grabPoints.push_back(
-                {.localPosition = glm::vec3(0.0f),
-                 .handNearMarker = &BuildObject(scene, {.name = "HandNear", .parent = &o})});
+            vr::GrabPoint point;
+            point.localPosition = glm::vec3(0.0f);
+            Wire(grabbable, "grabPoints[0].handNearMarker", point.handNearMarker,
+                 &BuildObject(scene, {.name = "HandNear", .parent = &o}));
+            grabbable.grabPoints.push_back(point);
             // The cable's own body waits at the spawner and falls where a hand lets it go.
             AddDroppingBody(grabbable, glm::vec3(0.05f, 0.05f, 0.15f), def.mass).collisionGroup =
                 energy::RopeRoot::kCableGroup;
@@ -40,8 +43,8 @@ engine::ObjectTemplate CableTemplate(const CableDef& def) {
             standIn.Add<engine::MeshRenderer>().SetSharedMaterials(Materials(scene, {"Cable"}));
 
             auto& visibility = o.Add<energy::CableVisibility>();
-            visibility.cableMesh = &mesh;
-            visibility.spawnerObject = &standIn;
+            Wire(visibility, "cableMesh", visibility.cableMesh, &mesh);
+            Wire(visibility, "spawnerObject", visibility.spawnerObject, &standIn);
           }};
 }
 

@@ -75,14 +75,18 @@ void BuildButtons(engine::Scene& scene, Day& day, const DayDef& def) {
                                  .onPressed = {engine::Bind(cycle, &DaytimeCycle::StopSimulation)}});
   // Each button also tells the cycle that it was the one pressed.
   for (const Button* b : {&day.start, &day.stop}) {
-    b->button->onPressed.Add(engine::Bind(cycle, &DaytimeCycle::PressButton, b->button));
+    interaction::VRButton& button = *b->button;
+    WireBinding(button, "onPressed", button.onPressed,
+                engine::Bind(cycle, &DaytimeCycle::PressButton, b->button));
   }
-  cycle.startCycle = day.start.button;
-  cycle.stopCycle = day.stop.button;
-  cycle.startCycleIdleMaterial = &scene.AddMaterial("StartCycleIdle");
-  cycle.startCycleActiveMaterial = &scene.AddMaterial("StartCycleActive");
-  cycle.stopCycleActiveMaterial = &scene.AddMaterial("StopCycleActive");
-  cycle.idleMaterial = &scene.AddMaterial("ComponentIdle");
+  Wire(cycle, "startCycle", cycle.startCycle, day.start.button);
+  Wire(cycle, "stopCycle", cycle.stopCycle, day.stop.button);
+  Wire(cycle, "startCycleIdleMaterial", cycle.startCycleIdleMaterial, &scene.AddMaterial("StartCycleIdle"));
+  Wire(cycle, "startCycleActiveMaterial", cycle.startCycleActiveMaterial,
+       &scene.AddMaterial("StartCycleActive"));
+  Wire(cycle, "stopCycleActiveMaterial", cycle.stopCycleActiveMaterial,
+       &scene.AddMaterial("StopCycleActive"));
+  Wire(cycle, "idleMaterial", cycle.idleMaterial, &scene.AddMaterial("ComponentIdle"));
 }
 
 }  // namespace
@@ -117,7 +121,7 @@ Day BuildDay(engine::Scene& scene, const House& house, const DayDef& def) {
                                        .duration = def.duration,
                                        .endBehaviour = def.endBehaviour,
                                        .signals = std::move(signals)});
-  energy.daytimeCircleTimeline = day.timeline;
+  Wire(energy, "daytimeCircleTimeline", energy.daytimeCircleTimeline, day.timeline);
   if (!def.cycle) return day;
 
   SceneObject& dayObject = day.timeline->object();
@@ -125,13 +129,13 @@ Day BuildDay(engine::Scene& scene, const House& house, const DayDef& def) {
   BuildClock(scene, day);
   DaytimeCycle& cycle = dayObject.Add<DaytimeCycle>();
   day.cycle = &cycle;
-  cycle.play = day.playIcon;
-  cycle.pause = day.pauseIcon;
-  cycle.time = day.time;
-  cycle.sun = day.sun;
-  cycle.clock = day.clock;
-  cycle._energyManagement = house.energy;
-  cycle._lineController = house.lines;
+  Wire(cycle, "play", cycle.play, day.playIcon);
+  Wire(cycle, "pause", cycle.pause, day.pauseIcon);
+  Wire(cycle, "time", cycle.time, day.time);
+  Wire(cycle, "sun", cycle.sun, day.sun);
+  Wire(cycle, "clock", cycle.clock, day.clock);
+  Wire(cycle, "_energyManagement", cycle._energyManagement, house.energy);
+  Wire(cycle, "_lineController", cycle._lineController, house.lines);
   BuildButtons(scene, day, def);
   if (def.clockHidden) {
     day.clock->Add<engine::Animator>();

@@ -58,44 +58,51 @@ void BuildDisplays(engine::Scene& scene, House& house, const HouseDef& def) {
   SceneObject& root = *house.root;
   EnergyManagement& em = *house.energy;
   house.lines = &BuildObject(scene, {.name = "Lines", .parent = &root}).Add<energy::LineController>();
-  em._lineController = house.lines;
+  Wire(em, "_lineController", em._lineController, house.lines);
   em.transitionDurationProduction = em.transitionDurationUsage = em.transitionDurationCharge =
       def.transitionDuration;
-  for (auto [bar, name] : {std::pair{&em.productionIndex, "ProductionBar"},
-                           std::pair{&em.usageIndex, "UsageBar"}, std::pair{&em.chargeIndex, "ChargeBar"}}) {
-    *bar = &BuildObject(scene, {.name = name, .parent = &root, .scale = {0.9f, 1.0f, 0.9f}});
+  for (auto [bar, field, name] : {std::tuple{&em.productionIndex, "productionIndex", "ProductionBar"},
+                                  std::tuple{&em.usageIndex, "usageIndex", "UsageBar"},
+                                  std::tuple{&em.chargeIndex, "chargeIndex", "ChargeBar"}}) {
+    Wire(em, field, *bar, &BuildObject(scene, {.name = name, .parent = &root, .scale = {0.9f, 1.0f, 0.9f}}));
   }
-  em.productionText = Text(scene, "ProductionText", root);
-  em.usageText = Text(scene, "UsageText", root);
-  em.chargeText = Text(scene, "ChargeText", root);
-  em.carChargeIndexKWH = HiddenText(scene, "CarKWHPanel", "CarKWHText", root, house.carKWHPanel);
-  em.carChargeIndexPercent =
-      HiddenText(scene, "CarPercentPanel", "CarPercentText", root, house.carPercentPanel);
+  Wire(em, "productionText", em.productionText, Text(scene, "ProductionText", root));
+  Wire(em, "usageText", em.usageText, Text(scene, "UsageText", root));
+  Wire(em, "chargeText", em.chargeText, Text(scene, "ChargeText", root));
+  Wire(em, "carChargeIndexKWH", em.carChargeIndexKWH,
+       HiddenText(scene, "CarKWHPanel", "CarKWHText", root, house.carKWHPanel));
+  Wire(em, "carChargeIndexPercent", em.carChargeIndexPercent,
+       HiddenText(scene, "CarPercentPanel", "CarPercentText", root, house.carPercentPanel));
   SceneObject& battery = BuildObject(scene, {.name = "Battery", .parent = &root});
-  em.chargeBattery = &battery;
+  Wire(em, "chargeBattery", em.chargeBattery, &battery);
   house.battery = &battery;
   auto& lid = BuildObject(scene, {.name = "BatteryTop", .parent = &battery}).Add<engine::Animator>();
   lid.SetEnabled(false);
-  em.chargeBatteryTop = &lid;
-  em.returnedPower = &BuildObject(scene, {.name = "ReturnedPower", .parent = &root, .active = false});
+  Wire(em, "chargeBatteryTop", em.chargeBatteryTop, &lid);
+  Wire(em, "returnedPower", em.returnedPower,
+       &BuildObject(scene, {.name = "ReturnedPower", .parent = &root, .active = false}));
 
   // Devices: renderers on the device and on nested children, one of them inactive.
   SceneObject& tv = Device(scene, "TV", root, {"ComponentIdle", "Screen"});
   SceneObject& tvStand = Device(scene, "TVStand", tv, {}, false);
   Device(scene, "TVFoot", tvStand, {"ComponentIdle"});
   Device(scene, "TVScreen", tv, {"ComponentIdle"});
-  em.tv = &tv;
-  em.oven = &Device(scene, "Oven", root, {"ComponentIdle"});
+  Wire(em, "tv", em.tv, &tv);
+  Wire(em, "oven", em.oven, &Device(scene, "Oven", root, {"ComponentIdle"}));
   SceneObject& washer = Device(scene, "Washer", root, {});
   Device(scene, "WasherDrum", washer, {"ComponentIdle"});
-  em.washer = &washer;
-  em.componentActive = &scene.AddMaterial("ComponentActive");
-  em.componentGreenEnergy = &scene.AddMaterial("ComponentGreenEnergy");
-  em.componentIdle = &scene.AddMaterial("ComponentIdle");
-  em.lightIdle = &scene.AddMaterial("LightIdle");
+  Wire(em, "washer", em.washer, &washer);
+  Wire(em, "componentActive", em.componentActive, &scene.AddMaterial("ComponentActive"));
+  Wire(em, "componentGreenEnergy", em.componentGreenEnergy, &scene.AddMaterial("ComponentGreenEnergy"));
+  Wire(em, "componentIdle", em.componentIdle, &scene.AddMaterial("ComponentIdle"));
+  Wire(em, "lightIdle", em.lightIdle, &scene.AddMaterial("LightIdle"));
 
   house.lamps = BuildLamps(scene, kLamps, &root);
-  for (const Lamp& lamp : house.lamps) em.lights.push_back({lamp.object, false});
+  for (const Lamp& lamp : house.lamps) {
+    EnergyManagement::HouseLight light;
+    Wire(em, "lights[" + std::to_string(em.lights.size()) + "].light", light.light, lamp.object);
+    em.lights.push_back(light);
+  }
 }
 
 // What the story shows step by step waits hidden, each with the animator the story triggers.

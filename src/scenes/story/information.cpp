@@ -40,15 +40,16 @@ void BuildNamePanel(engine::Scene& scene, Information& info) {
       BuildLabel(scene, {.name = "NamePanelText", .parent = &canvas, .kind = engine::TextLabel::Kind::Rich});
   canvas.SetActive(false);
   auto& panel = BuildObject(scene, {.name = "NamePanel"}).Add<interaction::ComponentInfo>();
-  panel.infoCanvas = &canvas;
-  panel.infoCanvasAnimator = canvas.Get<engine::Animator>();
-  panel.componentInfoText = text;
+  Wire(panel, "infoCanvas", panel.infoCanvas, &canvas);
+  Wire(panel, "infoCanvasAnimator", panel.infoCanvasAnimator, canvas.Get<engine::Animator>());
+  Wire(panel, "componentInfoText", panel.componentInfoText, text);
   info.namePanel = &panel;
 }
 
 void BuildMeter(engine::Scene& scene, Information& info) {
   const engine::ObjectTemplate meter{
       "ZweirichtungszaehlerGrabbable", [](SceneObject& o) {
+        const WiringPlan::Context wirings("template ZweirichtungszaehlerGrabbable");
         o.Add<vr::Grabbable>();
         BuildObject(o.scene(), {.name = "Body", .parent = &o}).Add<engine::MeshRenderer>().boundsSize =
             glm::vec3(0.15f);
@@ -63,12 +64,15 @@ void BuildHolograms(engine::Scene& scene, const House& house, Information& info)
   auto& groups = root.Add<interaction::HologramGroupsManager>();
   for (const GroupRow& row : kGroups) {
     interaction::HologramGroup group{row.id, {}, {}};
-    for (const char* path : row.roots) group._rootTransforms.emplace_back(house.root->FindPath(path));
+    const std::string field =
+        "_hologramGroups[" + std::to_string(groups._hologramGroups.size()) + "]._rootTransforms";
+    for (const char* path : row.roots)
+      WireInto(groups, field, group._rootTransforms, house.root->FindPath(path));
     groups._hologramGroups.push_back(std::move(group));
   }
   auto& scenesManager = root.Add<interaction::HologramScenesManager>();
   scenesManager._hologramScenes.assign(std::begin(kHologramScenes), std::end(kHologramScenes));
-  scenesManager._hologramGroupsManager = &groups;
+  Wire(scenesManager, "_hologramGroupsManager", scenesManager._hologramGroupsManager, &groups);
   // A glass sheet over the model, drawn after it.
   SceneObject& glass = BuildObject(scene, {.name = "HologramGlass", .parent = &root, .position = {3, 1, 6}});
   glass.Add<engine::MeshRenderer>();
@@ -87,18 +91,19 @@ void BuildDisplayScripts(engine::Scene& scene, const House& house, Information& 
                     .Add<engine::BoxCollider>();
   reach.size = {7, 1, 3};
   reach.isTrigger = true;
-  walls.Add<interaction::WallRemover>()._handBoxValidPos = &reach;
+  auto& remover = walls.Add<interaction::WallRemover>();
+  Wire(remover, "_handBoxValidPos", remover._handBoxValidPos, &reach);
   info.walls = &walls;
 
   // A crank turns the model's turntable; let go, it coasts; the compass follows its heading.
   SceneObject& turntable = BuildObject(scene, {.name = "Turntable", .position = {3, 0, 6}});
   SceneObject& crank = *BuildGrabbable(scene, {.name = "Crank", .position = {-1.5f, 1.0f, 1.0f}}).object;
   auto& smoother = crank.Add<interaction::RotationSmoother>();
-  smoother.smoothedTransform = &turntable;
+  Wire(smoother, "smoothedTransform", smoother.smoothedTransform, &turntable);
   auto& compass = BuildObject(scene, {.name = "Compass", .position = {-1.5f, 1.2f, 1.2f}})
                       .Add<interaction::RotationCopier>();
   compass._copyZ = true;
-  compass._copyTransform = &turntable;
+  Wire(compass, "_copyTransform", compass._copyTransform, &turntable);
   info.turntable = &turntable;
 
   auto& sign =
@@ -113,7 +118,8 @@ void BuildDisplayScripts(engine::Scene& scene, const House& house, Information& 
   auto& trigger = duck.Add<engine::BoxCollider>();
   trigger.size = glm::vec3(0.1f);
   trigger.isTrigger = true;
-  duck.Add<engine::AudioSource>().clip = &kQuack;
+  auto& quack = duck.Add<engine::AudioSource>();
+  Wire(quack, "clip", quack.clip, &kQuack);
   duck.Add<interaction::EasterEgg>();
 }
 
@@ -127,9 +133,9 @@ Handle<interaction::ObjectCanvas> AddTwoHandedCanvas(SceneObject& component, con
   SceneObject& activation =
       BuildObject(scene, {.name = "InfoCanvasActivation", .parent = &component, .active = false});
   auto& oc = component.Add<interaction::ObjectCanvas>();
-  oc.infoCanvas = &canvas;
-  oc.informationCanvasAnimator = &canvas.Add<engine::Animator>();
-  oc.infoCanvasActivation = &activation;
+  Wire(oc, "infoCanvas", oc.infoCanvas, &canvas);
+  Wire(oc, "informationCanvasAnimator", oc.informationCanvasAnimator, &canvas.Add<engine::Animator>());
+  Wire(oc, "infoCanvasActivation", oc.infoCanvasActivation, &activation);
   oc.activationRange = def.activationRange;
   oc.pointingRange = def.pointingRange;
   oc.openAngle = def.openAngle;
@@ -150,8 +156,8 @@ Handle<interaction::ComponentInformation> AddLookAtPanel(SceneObject& component,
   BuildObject(scene, {.name = "InfoPanelImage", .parent = &panel}).Add<engine::UIImage>();
   panel.SetActive(false);
   auto& info = component.Add<interaction::ComponentInformation>();
-  info.component = component.Get<vr::Grabbable>();
-  info.infoCanvas = &panel;
+  Wire(info, "component", info.component, component.Get<vr::Grabbable>());
+  Wire(info, "infoCanvas", info.infoCanvas, &panel);
   info.openAngle = def.openAngle;
   info.viewRange = def.viewRange;
   return &info;

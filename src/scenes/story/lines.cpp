@@ -57,13 +57,14 @@ Lines BuildLines(engine::Scene& scene, const House& house) {
   LineController& lines = *house.lines;
   SceneObject& root = lines.object();
   out.root = &root;
-  lines._energyManagement = house.energy;
+  Wire(lines, "_energyManagement", lines._energyManagement, house.energy);
   for (auto [field, name] : kObjectLines)
-    lines.*field = &Line(scene, {.name = name, .parent = &root}).object();
-  for (auto [field, name] : kLoadLines) lines.*field = &Line(scene, {.name = name, .parent = &root});
+    Wire(lines, name, lines.*field, &Line(scene, {.name = name, .parent = &root}).object());
+  for (auto [field, name] : kLoadLines)
+    Wire(lines, name, lines.*field, &Line(scene, {.name = name, .parent = &root}));
   for (int i = 0; i < kLampLines; ++i) {
-    lines.lightConnections.emplace_back(
-        &Line(scene, {.name = "lightConnections " + std::to_string(i), .parent = &root}));
+    WireInto(lines, "lightConnections", lines.lightConnections,
+             &Line(scene, {.name = "lightConnections " + std::to_string(i), .parent = &root}));
   }
 
   // A connection line per panel place, under its anchor and active while a panel sits there.
@@ -73,7 +74,7 @@ Lines BuildLines(engine::Scene& scene, const House& house) {
         Line(scene, {.name = "Connection", .parent = &place, .tag = place.tag(), .active = false}, 3);
     line.object().Add<energy::RegisterSolarConnection>();
     line.object().Add<energy::EnergyConnection>();
-    anchor->activateWhileOccupied.emplace_back(&line.object());
+    WireInto(*anchor, "activateWhileOccupied", anchor->activateWhileOccupied, &line.object());
     out.connections.emplace_back(&line.object());
   }
 

@@ -78,8 +78,9 @@ void BuildSubtitles(engine::Scene& scene, const NarrationDef& def, Narration& ou
   SceneObject& subtitles =
       BuildObject(scene, {.name = "Subtitles", .parent = out.root.Get(), .position = {0, 1.3f, 0.9f}});
   out.subtitles = &subtitles;
-  story.subtitles = &subtitles;
-  story.subtitleBackground = &Child(scene, subtitles, "Background").Add<engine::Animator>();
+  Wire(story, "subtitles", story.subtitles, &subtitles);
+  Wire(story, "subtitleBackground", story.subtitleBackground,
+       &Child(scene, subtitles, "Background").Add<engine::Animator>());
   out.lines.resize(def.lines.size());
   story.avatarLines.resize(def.lines.size());
   for (const StoryLineDef& line : def.lines) {
@@ -91,10 +92,12 @@ void BuildSubtitles(engine::Scene& scene, const NarrationDef& def, Narration& ou
     o.Add<engine::Animator>();
     BuildLabel(scene, {.name = "Text", .parent = &o, .text = line.subtitle});
     out.lines[i] = &o;
-    story.avatarLines[i] = {.text = &o,
-                            .audioBoy = line.boy.name.empty() ? nullptr : &line.boy,
-                            .audioGirl = line.girl.name.empty() ? nullptr : &line.girl,
-                            .state = line.state};
+    ::story::StoryCanvasElement& element = story.avatarLines[i];
+    const std::string field = "avatarLines[" + std::to_string(i) + "]";
+    Wire(story, field + ".text", element.text, &o);
+    if (!line.boy.name.empty()) Wire(story, field + ".audioBoy", element.audioBoy, &line.boy);
+    if (!line.girl.name.empty()) Wire(story, field + ".audioGirl", element.audioGirl, &line.girl);
+    element.state = line.state;
   }
 }
 
@@ -128,11 +131,11 @@ Narration BuildNarration(engine::Scene& scene, const NarrationDef& def) {
   SceneObject& figures = Child(scene, root, "Figures");
   out.boy = &BuildFigure(scene, figures, "AvatarM", "Boy", {-0.6f, 0.9f, 1.0f});
   out.girl = &BuildFigure(scene, figures, "AvatarW", "Girl", {-0.6f, 0.9f, 1.0f});
-  story.avatarM = out.boy;
-  story.avatarW = out.girl;
+  Wire(story, "avatarM", story.avatarM, out.boy);
+  Wire(story, "avatarW", story.avatarW, out.girl);
   // The boy's sphere until the story's start chooses the figure.
-  story.taviSphere = out.boy->child(::story::kGuideSphereChild);
-  story.avatarPosition = &Child(scene, root, "AvatarPosition");
+  Wire(story, "taviSphere", story.taviSphere, out.boy->child(::story::kGuideSphereChild));
+  Wire(story, "avatarPosition", story.avatarPosition, &Child(scene, root, "AvatarPosition"));
   return out;
 }
 

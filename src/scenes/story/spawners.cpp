@@ -89,8 +89,9 @@ ComponentSpawnerLimited& AddLimited(engine::Scene& scene, SceneObject& o, const 
   auto& s = o.Add<ComponentSpawnerLimited>();
   SceneObject& counter = BuildObject(scene, {.name = "Counter", .parent = &o, .position = kCounterOffset});
   BuildLabel(scene, {.name = "CounterText", .parent = &counter, .kind = engine::TextLabel::Kind::Rich});
-  s.spawnedIndex = &counter;
-  s.outOfObjects = &BuildObject(scene, {.name = "OutOfObjects", .parent = &o, .active = false});
+  Wire(s, "spawnedIndex", s.spawnedIndex, &counter);
+  Wire(s, "outOfObjects", s.outOfObjects,
+       &BuildObject(scene, {.name = "OutOfObjects", .parent = &o, .active = false}));
   s.maxObjects = row.quota;
   s.cable = row.cable;
   return s;
@@ -140,16 +141,16 @@ Spawners BuildSpawners(engine::Scene& scene, const SpawnersDef& def) {
                   : ComponentTemplate(row.templateName, row.placementTag, row.particles);
     if (row.limited == nullptr) {
       auto& s = o.Add<ComponentSpawner>();
-      s.component = component;
+      Wire(s, "component", s.component, component);
       s.objectTag = row.placementTag;
-      s.spawnPoint = &spawnPoint;
+      Wire(s, "spawnPoint", s.spawnPoint, &spawnPoint);
       s.firstSpawnedNotGrabbable = row.firstSpawnedNotGrabbable;
       out.inverter = &s;
       continue;
     }
     auto& s = AddLimited(scene, o, row);
-    s.component = component;
-    s.spawnPoint = &spawnPoint;
+    Wire(s, "component", s.component, component);
+    Wire(s, "spawnPoint", s.spawnPoint, &spawnPoint);
     s.firstSpawnedNotGrabbable = row.firstSpawnedNotGrabbable;
     out.*row.limited = &s;
   }

@@ -29,25 +29,28 @@ void BuildStoryFlow(const StoryAreas& areas, const StoryFlowDef& def) {
   story.avatarStartPosition = def.avatarStartPosition;
   story.avatarStartRotation = def.avatarStartRotation;
 
-  story._daytimeCycle = areas.day.cycle;
-  story.clock = areas.day.clock;
-  story._energyManagement = areas.house.energy;
-  story.energyDisplayComponents = areas.house.energyDisplays;
-  story.chargeBattery = areas.house.battery;
-  story.chargeIndexPercent = areas.house.carPercentPanel;
-  story.chargeIndexkWh = areas.house.carKWHPanel;
-  story.wirtschaftsraumPulsator = areas.house.pulsator;
-  story.componentSpawners.assign(areas.spawners.objects.begin(), areas.spawners.objects.end());
-  story._holoWatch = areas.watch.watch;
-  story._holoWatchAudio = areas.watch.audio;
-  story.watchUI.assign(areas.pages.objects.begin(), areas.pages.objects.end());
-  story.label = areas.pages.heading;
-  story.objectiveText = areas.pages.task;
-  story.car = areas.car.root;
-  story.loadingCable = areas.car.pluggedCable;
+  Wire(story, "_daytimeCycle", story._daytimeCycle, areas.day.cycle);
+  Wire(story, "clock", story.clock, areas.day.clock);
+  Wire(story, "_energyManagement", story._energyManagement, areas.house.energy);
+  Wire(story, "energyDisplayComponents", story.energyDisplayComponents, areas.house.energyDisplays);
+  Wire(story, "chargeBattery", story.chargeBattery, areas.house.battery);
+  Wire(story, "chargeIndexPercent", story.chargeIndexPercent, areas.house.carPercentPanel);
+  Wire(story, "chargeIndexkWh", story.chargeIndexkWh, areas.house.carKWHPanel);
+  Wire(story, "wirtschaftsraumPulsator", story.wirtschaftsraumPulsator, areas.house.pulsator);
+  for (const auto& spawner : areas.spawners.objects)
+    WireInto(story, "componentSpawners", story.componentSpawners, spawner);
+  Wire(story, "_holoWatch", story._holoWatch, areas.watch.watch);
+  Wire(story, "_holoWatchAudio", story._holoWatchAudio, areas.watch.audio);
+  for (const auto& page : areas.pages.objects) WireInto(story, "watchUI", story.watchUI, page);
+  Wire(story, "label", story.label, areas.pages.heading);
+  Wire(story, "objectiveText", story.objectiveText, areas.pages.task);
+  Wire(story, "car", story.car, areas.car.root);
+  Wire(story, "loadingCable", story.loadingCable, areas.car.pluggedCable);
 
   // The day's first press is the first objective.
-  areas.day.start.button->onPressed.Add(engine::Bind(story, &StoryController::ActivateDaytimeCycle));
+  interaction::VRButton& start = *areas.day.start.button;
+  WireBinding(start, "onPressed", start.onPressed,
+              engine::Bind(story, &StoryController::ActivateDaytimeCycle));
   BindObjectiveSignals(areas.day, def, story);
 }
 

@@ -19,20 +19,18 @@ SceneObject& Child(engine::Scene& scene, SceneObject& parent, std::string name) 
 
 // A button on a watch page, set beside the page's children before it.
 engine::UIButton& UIButtonOn(engine::Scene& scene, SceneObject& page, std::string name, bool interactable,
-                             std::vector<std::function<void()>> onClick) {
+                             std::vector<engine::Binding> onClick) {
   const glm::vec3 position{0.03f * static_cast<float>(page.childCount()) - 0.06f, -0.04f, 0.0f};
   auto& button = BuildObject(scene, {.name = std::move(name), .parent = &page, .position = position})
                      .Add<engine::UIButton>();
   button.interactable = interactable;
-  for (auto& action : onClick) button.onClick.Add(std::move(action));
+  for (auto& action : onClick) WireBinding(button, "onClick", button.onClick, std::move(action));
   return button;
 }
 
 // Switches a watch page; a binding of the page buttons.
-std::function<void()> ShowPage(const Handle<SceneObject>& page, bool shown) {
-  return [page, shown] {
-    if (SceneObject* p = page.Get()) p->SetActive(shown);
-  };
+engine::Binding ShowPage(const Handle<SceneObject>& page, bool shown) {
+  return engine::Bind(*page, &SceneObject::SetActive, shown);
 }
 
 // Each question's page, the page with the arrow that goes on after its answer, and the state it goes to.
@@ -51,7 +49,7 @@ const QuestionRow kQuestionPages[] = {
 SceneObject& PageOf(const WatchPages& pages, WatchPage page) { return *pages.objects[Index(page)]; }
 Handle<SceneObject> HandleOf(const WatchPages& pages, WatchPage page) { return pages.objects[Index(page)]; }
 
-std::function<void()> SwitchTo(StoryController& story, const char* state) {
+engine::Binding SwitchTo(StoryController& story, const char* state) {
   return engine::Bind(story, &StoryController::SwitchStates, std::string(state));
 }
 
@@ -125,7 +123,8 @@ WatchPages BuildWatchPages(engine::Scene& scene, const Watch& watch, StoryContro
   // Start page: the green arrow lets the components appear.
   engine::UIButton& start =
       UIButtonOn(scene, PageOf(out, P::Start), "Arrow", true, {SwitchTo(story, "placeSolar1")});
-  start.onClick.Add(
+  WireBinding(
+      start, "onClick", start.onClick,
       engine::Bind(story, &StoryController::ButtonActivationCooldown, Handle<engine::UIButton>(&start)));
   out.startArrow = &start;
 

@@ -70,7 +70,7 @@ engine::UIButton& PanelButton(engine::Scene& scene, SceneObject& panel, const UI
   BuildLabel(scene, {.name = "Text", .parent = &o, .text = row.name, .kind = engine::TextLabel::Kind::Rich});
   auto& button = o.Add<engine::UIButton>();
   button.interactable = row.interactable;
-  button.onClick.Add(engine::Bind(t, row.operation));
+  WireBinding(button, "onClick", button.onClick, engine::Bind(t, row.operation));
   return button;
 }
 
@@ -82,11 +82,14 @@ void BuildPanel(engine::Scene& scene, Tutorial& tutorial, TutorialRoom& room) {
         {.name = "Slide " + std::to_string(k), .parent = &panel, .position = {0, 0.1f, 0}, .active = k == 0});
     BuildLabel(scene,
                {.name = "Text", .parent = &slide, .text = kSlides[k], .kind = engine::TextLabel::Kind::Rich});
-    tutorial.tutorialSlides.emplace_back(&slide);
+    WireInto(tutorial, "tutorialSlides", tutorial.tutorialSlides, &slide);
   }
-  room.forwardButton = tutorial.forwardButton = &PanelButton(scene, panel, kPanelButtons[0], tutorial);
-  room.backButton = tutorial.backButton = &PanelButton(scene, panel, kPanelButtons[1], tutorial);
-  room.startButton = tutorial.startButton = &PanelButton(scene, panel, kPanelButtons[2], tutorial);
+  room.forwardButton = &PanelButton(scene, panel, kPanelButtons[0], tutorial);
+  room.backButton = &PanelButton(scene, panel, kPanelButtons[1], tutorial);
+  room.startButton = &PanelButton(scene, panel, kPanelButtons[2], tutorial);
+  Wire(tutorial, "forwardButton", tutorial.forwardButton, room.forwardButton);
+  Wire(tutorial, "backButton", tutorial.backButton, room.backButton);
+  Wire(tutorial, "startButton", tutorial.startButton, room.startButton);
 
   SceneObject& avatarPanel =
       BuildObject(scene, {.name = "Avatar Position Panel", .position = {-0.7f, 1.4f, 1.0f}});
@@ -97,7 +100,7 @@ void BuildPanel(engine::Scene& scene, Tutorial& tutorial, TutorialRoom& room) {
               .text = "Stick vor und zurück: näher heran oder weiter weg. Stick links und rechts: tiefer "
                       "oder höher. Taste A: zurück zum Start.",
               .kind = engine::TextLabel::Kind::Rich});
-  tutorial.setAvatarPosition = &avatarPanel;
+  Wire(tutorial, "setAvatarPosition", tutorial.setAvatarPosition, &avatarPanel);
 }
 
 // A figure on its start anchor: a body to hold and a propeller that spins while it stands on the avatar
@@ -122,15 +125,19 @@ vr::Grabbable& BuildFigure(engine::Scene& scene, const std::string& name, vr::Pl
 
 void BuildFigures(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
   const auto anchors = BuildAnchors(scene, kAnchors);
-  room.startAnchorBoy = tutorial.startAnchorBoy = anchors[0];
-  room.startAnchorGirl = tutorial.startAnchorGirl = anchors[1];
+  room.startAnchorBoy = anchors[0];
+  room.startAnchorGirl = anchors[1];
   room.avatarAnchor = anchors[2];
-  room.boy = tutorial.boyAvatar = &BuildFigure(scene, "Boy", *anchors[0], *anchors[2]);
-  room.girl = tutorial.girlAvatar = &BuildFigure(scene, "Girl", *anchors[1], *anchors[2]);
-  tutorial.haloAnchorBoy = anchors[0]->object().FindChild("Halo");
-  tutorial.haloAnchorGirl = anchors[1]->object().FindChild("Halo");
-  tutorial.anchorBoy = anchors[2]->object().FindChild("Boy Preview");
-  tutorial.anchorGirl = anchors[2]->object().FindChild("Girl Preview");
+  room.boy = &BuildFigure(scene, "Boy", *anchors[0], *anchors[2]);
+  room.girl = &BuildFigure(scene, "Girl", *anchors[1], *anchors[2]);
+  Wire(tutorial, "startAnchorBoy", tutorial.startAnchorBoy, room.startAnchorBoy);
+  Wire(tutorial, "startAnchorGirl", tutorial.startAnchorGirl, room.startAnchorGirl);
+  Wire(tutorial, "boyAvatar", tutorial.boyAvatar, room.boy);
+  Wire(tutorial, "girlAvatar", tutorial.girlAvatar, room.girl);
+  Wire(tutorial, "haloAnchorBoy", tutorial.haloAnchorBoy, anchors[0]->object().FindChild("Halo"));
+  Wire(tutorial, "haloAnchorGirl", tutorial.haloAnchorGirl, anchors[1]->object().FindChild("Halo"));
+  Wire(tutorial, "anchorBoy", tutorial.anchorBoy, anchors[2]->object().FindChild("Boy Preview"));
+  Wire(tutorial, "anchorGirl", tutorial.anchorGirl, anchors[2]->object().FindChild("Girl Preview"));
   // The figures stand on their start anchors at load.
   rig.grabManager->PlaceOnAnchor(*room.boy, *anchors[0]);
   rig.grabManager->PlaceOnAnchor(*room.girl, *anchors[1]);
@@ -140,12 +147,14 @@ void BuildFigures(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial
 // (the tutorial lets it take presses only from step 3 on), and it carries the notification sound.
 void BuildTutorialWatch(engine::Scene& scene, const AvatarRig& rig, Tutorial& tutorial, TutorialRoom& room) {
   const Watch watch = BuildWatch(scene, rig);
-  watch.button.button->onPressed.Add(engine::Bind(tutorial, &Tutorial::ActivateWatch));
-  tutorial.notification = watch.notification;
+  interaction::VRButton& button = *watch.button.button;
+  WireBinding(button, "onPressed", button.onPressed, engine::Bind(tutorial, &Tutorial::ActivateWatch));
+  Wire(tutorial, "notification", tutorial.notification, watch.notification);
   auto& audio = watch.root->Add<engine::AudioSource>();
-  audio.clip = &kNotificationClip;
-  tutorial.holoWatchAudio = &audio;
-  room.watchActivationButton = tutorial.watchActivationButton = watch.button.button;
+  Wire(audio, "clip", audio.clip, &kNotificationClip);
+  Wire(tutorial, "holoWatchAudio", tutorial.holoWatchAudio, &audio);
+  room.watchActivationButton = watch.button.button;
+  Wire(tutorial, "watchActivationButton", tutorial.watchActivationButton, room.watchActivationButton);
   room.watch = watch.watch;
 }
 
@@ -163,7 +172,7 @@ TutorialRoom BuildTutorialRoom(engine::Scene& scene, const AvatarRig& rig) {
   SceneObject& blackScreen = BuildObject(
       scene, {.name = "Black Screen", .parent = rig.head.Get(), .position = {0, 0, 0.1f}, .active = false});
   blackScreen.Add<engine::UIImage>().color = {0, 0, 0, 1};
-  tutorial.blackScreen = &blackScreen;
+  Wire(tutorial, "blackScreen", tutorial.blackScreen, &blackScreen);
   return room;
 }
 
