@@ -279,13 +279,17 @@ void Scene::RunEnableCallbacks(SceneObject& root) {
 }
 
 void Scene::RunDisableCallbacks(SceneObject& root) {
+  EndSubtree(root, CollectActiveSubtree, Ending::Disable);
+}
+
+void Scene::EndSubtree(SceneObject& root, Collector collect, Ending ending) {
   WalkLease lease(*this);
-  CollectActiveSubtree(root, lease.lists.objects);
+  collect(root, lease.lists.objects);
   for (const auto& ho : lease.lists.objects) {
     if (ho.Missing()) continue;
     ListAttachments(*ho.Get(), lease.lists);
     for (const auto& ha : lease.lists.attachments) {
-      if (Attachment* a = ha.Get()) End(*a, Ending::Disable);
+      if (Attachment* a = ha.Get()) End(*a, ending);
     }
   }
 }
@@ -416,17 +420,7 @@ void Scene::DestroyAttachmentNow(Attachment& a) {
 void Scene::DestroyNow(SceneObject& object) {
   const Handle<SceneObject> h(&object);
   RunDisableCallbacks(object);
-  {
-    WalkLease lease(*this);
-    CollectSubtree(object, lease.lists.objects);
-    for (const auto& ho : lease.lists.objects) {
-      if (ho.Missing()) continue;
-      ListAttachments(*ho.Get(), lease.lists);
-      for (const auto& ha : lease.lists.attachments) {
-        if (Attachment* a = ha.Get()) End(*a, Ending::Destroy);
-      }
-    }
-  }
+  EndSubtree(object, CollectSubtree, Ending::Destroy);
   SceneObject* o = h.Get();
   if (o == nullptr) return;
   auto& list = o->parent_ != nullptr ? o->parent_->children_ : roots_;

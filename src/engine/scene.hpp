@@ -183,6 +183,9 @@ class Scene {
   bool Wakes(const Attachment& attachment) const;
   void RunEnableCallbacks(SceneObject& object);
   void RunDisableCallbacks(SceneObject& object);
+  // Ends every attachment on the objects `collect` gathers under `root` (the active ones, or all).
+  using Collector = void (*)(SceneObject& root, std::vector<Handle<SceneObject>>& out);
+  void EndSubtree(SceneObject& root, Collector collect, Ending ending);
   void DestroyNow(SceneObject& object);
   void DestroyAttachmentNow(Attachment& attachment);
   // Empty when the object's kept world pose and stamp equal what its parent chain gives now.
