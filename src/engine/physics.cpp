@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -98,6 +99,14 @@ struct PhysicsBody {
   btVector3 restVelocity{0, 0, 0};
   btVector3 restSpin{0, 0, 0};
   float stillSeconds = 0.0f;
+  // Taken from restPose when it is set: its rotation, and whether that rotation counts as within the rest
+  // angle of itself (the test a step that keeps the rotation's bits makes).
+  btQuaternion restRotation = btQuaternion::getIdentity();
+  bool restRotationKept = true;
+  // The damping last worked out from a drag and a step time.
+  float dampingDrag = 0.0f;
+  float dampingStep = 0.0f;
+  float damping = 0.0f;
 
   bool dynamic() const { return dynamicIndex != SIZE_MAX; }
 };
@@ -126,6 +135,23 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+// The library's world, less one pass: before each step it predicts the motion of every awake body for
+// continuous collision, which only a body with a motion threshold uses. While none has one, only what that
+// pass leaves behind is done: the predictive contacts released and each body's hit fraction reset.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Library {
@@ -133,7 +159,7 @@ struct PhysicsWorld::Library {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 };
 
@@ -221,6 +247,33 @@ std::unique_ptr<btCollisionShape> MakeShape(const PhysicsBody& b) {
   return box;
 }
 
+// The body's present state becomes the one its later steps are measured against.
+void SetRest(PhysicsBody& b) {
+  const btRigidBody& bt = *b.bt;
+  b.restPose = bt.getWorldTransform();
+  b.restVelocity = bt.getLinearVelocity();
+  b.restSpin = bt.getAngularVelocity();
+  b.stillSeconds = 0.0f;
+  b.restRotation = b.restPose.getRotation();
+  b.restRotationKept = b.restRotation.angleShortestPath(b.restRotation) <= PhysicsWorld::kRestAngle;
+}
+
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  for (int row = 0; row < 3; ++row) {
+    if (std::memcmp(&a[row][0], &b[row][0], 3 * sizeof(btScalar)) != 0) return false;
+  }
+  return true;
+}
+
+// Whether the rotation lies within the rest angle of the rest pose's; a basis with the rest pose's bits
+// takes the answer worked out when the rest pose was set.
+bool RotationAtRest(const PhysicsBody& b, const btMatrix3x3& basis) {
+  if (SameBits(basis, b.restPose.getBasis())) return b.restRotationKept;
+  btQuaternion rotation;
+  basis.getRotation(rotation);
+  return rotation.angleShortestPath(b.restRotation) <= PhysicsWorld::kRestAngle;
+}
+
 // Copies the collider's and the driving body's settings into the record.
 void TakeSettings(PhysicsBody& b, const Collider* c, const RigidBody* driver, const glm::vec3& scale) {
   b.scale = scale;
@@ -300,10 +353,7 @@ void PhysicsWorld::Configure(PhysicsBody& b, RigidBody* driver) {
   bt.setLinearVelocity(dynamic ? ToBt(driver->velocity) : btVector3(0, 0, 0));
   bt.setAngularVelocity(btVector3(0, 0, 0));
   b.poseStamp = b.object->poseStampInHierarchy();
-  b.restPose = t;
-  b.restVelocity = bt.getLinearVelocity();
-  b.restSpin = bt.getAngularVelocity();
-  b.stillSeconds = 0.0f;
+  SetRest(b);
 
   if (dynamic && !b.dynamic()) {
     b.dynamicIndex = dynamic_.size();
@@ -422,8 +472,13 @@ void PhysicsWorld::PushMotion(float dt) {
     btRigidBody& bt = *b->bt;
     bt.setGravity(d.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     // Drag takes away drag * dt of the velocity per step, as (1 - d)^dt does for the library's damping.
-    const float keep = std::max(0.0f, 1.0f - d.drag * dt);
-    bt.setDamping(d.drag > 0.0f ? 1.0f - std::pow(keep, 1.0f / dt) : 0.0f, 0.0f);
+    if (d.drag != b->dampingDrag || dt != b->dampingStep) {
+      const float keep = std::max(0.0f, 1.0f - d.drag * dt);
+      b->damping = d.drag > 0.0f ? 1.0f - std::pow(keep, 1.0f / dt) : 0.0f;
+      b->dampingDrag = d.drag;
+      b->dampingStep = dt;
+    }
+    bt.setDamping(b->damping, 0.0f);
     if (FromBt(bt.getLinearVelocity()) != d.velocity) {
       bt.setLinearVelocity(ToBt(d.velocity));
       bt.activate(true);
@@ -437,14 +492,11 @@ void PhysicsWorld::Settle(PhysicsBody& b, float dt) {
   btRigidBody& bt = *b.bt;
   const btTransform& t = bt.getWorldTransform();
   const bool still = t.getOrigin().distance(b.restPose.getOrigin()) <= kRestDistance &&
-                     t.getRotation().angleShortestPath(b.restPose.getRotation()) <= kRestAngle &&
+                     RotationAtRest(b, t.getBasis()) &&
                      bt.getLinearVelocity().distance(b.restVelocity) * dt <= kRestDistance &&
                      bt.getAngularVelocity().distance(b.restSpin) * dt <= kRestAngle;
   if (!still) {
-    b.restPose = t;
-    b.restVelocity = bt.getLinearVelocity();
-    b.restSpin = bt.getAngularVelocity();
-    b.stillSeconds = 0.0f;
+    SetRest(b);
   } else if (b.stillSeconds < kRestSeconds) {
     b.stillSeconds += dt;
   } else {

@@ -426,6 +426,25 @@ TEST(RigidBody, PositionAndVelocitySetInAPhysicsStepCallbackTakeEffectInThatStep
   }
 }
 
+// Drag takes `drag * dt` of the velocity in each step, with the drag the body has at that step.
+TEST(RigidBody, DragSlowsABodyByItsShareInEachStepAndAChangedDragTakesEffectAtTheNextStep) {
+  engine::Engine e;
+  e.RegisterScene(0, [&](engine::Scene& scene) {
+    RigidBody& body = AddFallingBox(scene, "Body", {0, 10, 0}, 0.1f);
+    body.useGravity = false;
+    body.velocity = {100, 0, 0};  // far above the speed under which the library lets a body fall asleep
+  });
+  e.LoadSceneNow(0);
+  RigidBody& body = *e.scene().Find("Body")->Get<RigidBody>();
+  float expected = 100.0f;
+  for (const float drag : {0.5f, 0.0f, 2.0f, 0.5f}) {
+    body.drag = drag;
+    e.Run(1.0, engine::Engine::kDefaultPhysicsStepMicros);  // 50 steps
+    expected *= std::pow(1.0f - drag * 0.02f, 50.0f);
+    EXPECT_NEAR(body.velocity.x, expected, 1e-3f) << "drag " << drag;
+  }
+}
+
 TEST(PhysicsWorld, AFingerTipTouchesASmallButtonExactlyAtTheTouchingDistance) {
   // A 3 cm push button and a finger tip of 8 mm radius: the margin must not make them touch early or late.
   struct Case {

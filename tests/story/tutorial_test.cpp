@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/camera.hpp"
 #include "interaction/rotate_self.hpp"
@@ -262,6 +263,65 @@ TEST_F(TutorialTest, TheAvatarPositionPanelFacesAlongTheViewAndKeepsItsRoll) {
   Frames(2);
   EXPECT_NEAR(glm::distance(panel.forward(), view), 0.0f, 1e-4f);
   EXPECT_NEAR(panel.eulerAngles().z, 10.0f, 1e-3f);
+}
+
+// The turn is kept for inputs seen before; each change of them turns the panel afresh, to the rotation the
+// turn worked out on the spot gives.
+TEST_F(TutorialTest, TheFacingPanelTurnsAfreshWhenTheViewItsParentOrItsOwnRotationChanges) {
+  engine::SceneObject& panel = *tutorial().setAvatarPosition;
+  engine::SceneObject& stand = engine.scene().CreateObject("Stand");
+  stand.SetLocalPosition({-0.7f, 1.0f, 1.0f});
+  panel.SetParent(&stand);
+  engine::SceneObject& twin = engine.scene().CreateObject("Twin");
+  twin.SetParent(&stand, false);
+  const engine::SceneObject& camera = engine.scene().MainCamera()->object();
+  // The turn done by hand on a twin with the panel's pose.
+  const auto turned = [&] {
+    twin.SetLocalPosition(panel.localPosition());
+    twin.SetLocalRotation(panel.localRotation());
+    const glm::vec3 before = twin.eulerAngles();
+    twin.LookAt(twin.position() + camera.forward(), camera.up());
+    const glm::vec3 after = twin.eulerAngles();
+    twin.SetEulerAngles({after.x, after.y, before.z});
+    return twin.localRotation();
+  };
+  const glm::vec3 viewA = glm::normalize(glm::vec3(0.5f, -0.3f, 1.0f));
+  const glm::vec3 viewB = glm::normalize(glm::vec3(-0.4f, 0.2f, 1.0f));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    glm::vec3 view;
+    float roll;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, viewA, 10.0f},
+      {"the view", [&] { player.Look(testkit::kHeadPosition, viewB); }, viewB, 10.0f},
+      {"the parent",
+       [&] {
+         stand.SetLocalEulerAngles({0, 30, 0});
+       },
+       viewB, 10.0f},
+      {"the panel's roll",
+       [&] {
+         panel.SetEulerAngles({0, 0, 25});
+       },
+       viewB, 25.0f},
+  };
+  panel.SetEulerAngles({0, 0, 10});
+  player.Look(testkit::kHeadPosition, viewA);
+  Frames(3);
+  for (const Change& c : changes) {
+    Frames(10);  // the panel's rotation settles: the same inputs in every frame
+    c.make();
+    Frames(1);  // the input stage sets the view before the panel turns
+    for (int frame = 0; frame < 3; ++frame) {
+      const glm::quat expected = turned();
+      Frames(1);
+      EXPECT_EQ(panel.localRotation(), expected) << c.what << ", frame " << frame;
+    }
+    EXPECT_NEAR(glm::distance(panel.forward(), c.view), 0.0f, 1e-4f) << c.what;
+    EXPECT_NEAR(panel.eulerAngles().z, c.roll, 1e-3f) << c.what;
+  }
 }
 
 TEST_F(TutorialTest, StartingTheStoryDarkensTheViewShowsTheBlackScreenAndLoadsSceneOneOnce) {
