@@ -49,7 +49,7 @@ TEST(DevLog, KeepsTheLastLinesOfALongSessionCountsTheDroppedAndTellsTheListenerE
 // to the room a slot takes when it grows), so a full window's lines allocate nothing.
 TEST(DevLog, AFullWindowsSlotsKeepTheirBuffersForLongerLines) {
   DevLog log;
-  for (size_t i = 0; i < DevLog::kWindow; ++i) log.Info(std::string(16 + i % 4, 'a'));  // "Avatar Index = 0"
+  for (size_t i = 0; i < DevLog::kWindow; ++i) log.Info(std::string(1 + i % 20, 'a'));  // short ones too
   std::vector<const char*> buffers;
   for (const DevLog::Line& line : log.lines()) buffers.push_back(line.text.data());
   for (size_t i = 0; i < DevLog::kWindow; ++i) log.Info(std::string(DevLog::kSlotStep - 1 - i % 40, 'b'));
