@@ -1,14 +1,16 @@
-// The program's whole run (the tutorial, the story to its end, the tutorial again) played by the scripted
-// player at 72 frames per second, as `solarhaus play` plays it with its transcript going nowhere. Every
-// frame is timed and booked to where the run stands: the tutorial, the story state of the line shown last,
-// and the story's busiest stretch (`testWithWallbox` with a day running and the cable plugged in). Prints
-// per booking the median and p99 frame and the heap allocations per frame (the global operator new and the
-// physics library's allocator hook), then the whole run's wall time against its play time, and a summary
-// against the targets. Frames that load a scene or make a copy may allocate and are left out of the
-// allocation figures; frames that write developer-log lines are counted apart, since the log's storage is
-// its own work. With SOLARHAUS_ALLOCATION_SITES set in the environment, the first run also keeps the call
-// stack of every allocation in the busiest stretch's and the tutorial's counted frames and prints where they
-// come from. SOLARHAUS_STORY_RUNS=N plays N runs instead of five.
+// The program's whole run (the tutorial, the story to its end, the tutorial the reset brings back) played by
+// the scripted player at 72 frames per second, run after run in one engine, as `solarhaus play --runs N`
+// plays them with its transcript going nowhere; each benchmark iteration is one run. Every frame is timed
+// and booked to where the run stands: the tutorial, the story state of the line shown last, and the story's
+// busiest stretch (`testWithWallbox` with a day running and the cable plugged in). Prints per booking the
+// median and p99 frame and the heap allocations per frame (the global operator new and the physics
+// library's allocator hook), then the whole run's wall time against its play time, and a summary against
+// the targets. Frames that load a scene or make a copy may allocate and are left out of the allocation
+// figures; frames that write developer-log lines are counted apart, those written while the log's window
+// still fills (the first run's, the window's first lap) apart from those written into a full window. With
+// SOLARHAUS_ALLOCATION_SITES set in the environment, the call stack of every allocation in the busiest
+// stretch's and the tutorial's counted frames is kept and printed by where it comes from.
+// SOLARHAUS_STORY_RUNS=N plays N runs instead of five.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,8 +54,10 @@ struct Booking {
   std::vector<double> frameMicros;
   std::size_t steadyFrames = 0;  // load nothing, copy nothing, log nothing
   std::size_t steadyAllocations = 0;
-  std::size_t loggingFrames = 0;  // write log lines, load and copy nothing
+  std::size_t loggingFrames = 0;  // write log lines into a full window, load and copy nothing
   std::size_t loggingAllocations = 0;
+  std::size_t fillingFrames = 0;  // write log lines while the window fills, load and copy nothing
+  std::size_t fillingAllocations = 0;
   std::size_t logLines = 0;
   std::size_t excludedFrames = 0;  // load a scene or make a copy
 
@@ -63,9 +68,12 @@ struct Booking {
     const auto at = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[at];
   }
-  double SteadyAllocationsPerFrame() const {
-    return steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+  static double PerFrame(std::size_t allocations, std::size_t frames) {
+    return frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   }
+  double SteadyAllocationsPerFrame() const { return PerFrame(steadyAllocations, steadyFrames); }
+  double LoggingAllocationsPerFrame() const { return PerFrame(loggingAllocations, loggingFrames); }
+  double FillingAllocationsPerFrame() const { return PerFrame(fillingAllocations, fillingFrames); }
 };
 
 struct Figures {
@@ -95,10 +103,11 @@ std::size_t AllAllocations() {
   return bench::Allocations() + static_cast<std::size_t>(engine::PhysicsWorld::libraryAllocations());
 }
 
-// Where the run stands before a frame: the tutorial's first visit, the story's state, its busiest stretch.
-std::string Where(engine::Engine& engine, int visit) {
+// Where the run stands before a frame: the tutorial that begins a run, the story's state, its busiest
+// stretch, the tutorial the last run's reset brings back.
+std::string Where(engine::Engine& engine, bool lastTutorial) {
   engine::Scene& scene = engine.scene();
-  if (scene.buildIndex() == 0) return visit <= 1 ? kTutorial : "tutorial after the reset";
+  if (scene.buildIndex() == 0) return lastTutorial ? "tutorial after the reset" : kTutorial;
   const auto stories = scene.FindAll<story::StoryController>();
   if (stories.empty()) return "story";
   const story::StoryController& story = *stories.front();
@@ -118,91 +127,137 @@ void StepFrame(engine::Engine& engine, std::int64_t micros, bool busiest) {
   if (busiest) CALLGRIND_TOGGLE_COLLECT;
 }
 
-// The program's run (app::Run) with every frame measured.
 // Every line written so far: the kept ones and those the log's window dropped.
 std::uint64_t LogLinesWritten(const engine::Engine& engine) {
   return engine.log().lines().size() + engine.log().dropped();
 }
 
-void PlayTheRun() {
-  std::ostream nowhere(nullptr);
-  const auto wallStart = std::chrono::steady_clock::now();
-  engine::Engine engine(1);
-  scenes::RegisterAll(engine);
-  engine.LoadSceneNow(0);
-  app::Transcript transcript(engine, nowhere, false);
-  app::ScriptedPlayer player(engine, app::TheRun());
-  const auto report = [&](const std::string& what) { transcript.Write("does: " + what); };
-  transcript.AfterFrame();
-  const std::int64_t totalFrames = static_cast<std::int64_t>(1800) * kFps;
-  std::int64_t last = 0;
-  std::int64_t endMicros = -1;
-  int visit = 1;
-  std::uint64_t loads = engine.sceneLoads();
-  const bool sites = figures.runs == 0 && std::getenv("SOLARHAUS_ALLOCATION_SITES") != nullptr;
-  for (std::int64_t f = 1; f <= totalFrames && (endMicros < 0 || engine.timeMicros() < endMicros); ++f) {
-    player.BeforeFrame(report);
-    if (endMicros < 0 && player.done()) {
-      endMicros = engine.timeMicros() + engine::SecondsToMicros(app::kLingerSeconds);
-    }
-    const std::string where = Where(engine, visit);
-    const std::uint64_t copiesBefore = engine.scene().copiesMade();
-    const std::uint64_t logBefore = LogLinesWritten(engine);
-    const std::size_t allocationsBefore = AllAllocations();
-    const std::int64_t now = f * 1000000 / kFps;
-    const int siteTag = !sites ? 0 : where == kBusiest ? 1 : where == kTutorial ? 2 : 0;
-    const std::size_t siteMark = bench::AllocationSites::Mark();
-    if (siteTag != 0) bench::AllocationSites::Start(siteTag);
-    const auto start = std::chrono::steady_clock::now();
-    StepFrame(engine, now - last, where == kBusiest);
-    const double micros =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    const std::size_t allocations = AllAllocations() - allocationsBefore;
-    bench::AllocationSites::Stop();
-    last = now;
-    const bool loaded = engine.sceneLoads() != loads;
-    const bool copied = !loaded && engine.scene().copiesMade() != copiesBefore;
-    const std::uint64_t logLines = loaded ? 0 : LogLinesWritten(engine) - logBefore;
-    Booking& booking = figures.Book(where);
-    booking.frameMicros.push_back(micros);
-    if (loaded || copied) {
-      ++booking.excludedFrames;
-      bench::AllocationSites::Forget(siteMark);
-    } else if (logLines > 0) {
-      ++booking.loggingFrames;
-      booking.loggingAllocations += allocations;
-      booking.logLines += logLines;
-    } else {
-      ++booking.steadyFrames;
-      booking.steadyAllocations += allocations;
-    }
-    if (siteTag != 0 && !loaded && !copied) ++figures.siteFrames[siteTag];
-    if (loaded) {
-      loads = engine.sceneLoads();
-      ++visit;
-    }
-    transcript.AfterFrame();
+// The program's runs (app::Play with --runs) in one engine, a run at a time, every frame measured.
+class Session {
+ public:
+  explicit Session(int runs)
+      : runs_(runs), transcript_(engine_, nowhere_, false), player_(engine_, app::TheRun(), runs) {
+    scenes::RegisterAll(engine_);
+    engine_.LoadSceneNow(0);
+    loads_ = engine_.sceneLoads();
+    transcript_.AfterFrame();
   }
-  figures.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  figures.playSeconds += engine.time();
-  ++figures.runs;
+
+  // Every run has been played.
+  bool over() const { return over_; }
+
+  // Plays frames until the next run begins (the reset's load of the tutorial) or the last run ends.
+  void PlayRun() {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double playStart = engine_.time();
+    const bool sites = std::getenv("SOLARHAUS_ALLOCATION_SITES") != nullptr;
+    const auto report = [&](const std::string& what) { transcript_.Write("does: " + what); };
+    const std::int64_t lastFrame = static_cast<std::int64_t>(1800) * kFps * runs_;
+    const int run = runsBegun_;
+    while (runsBegun_ == run && !over_) {
+      if (++f_ > lastFrame || (endMicros_ >= 0 && engine_.timeMicros() >= endMicros_)) {
+        over_ = true;
+        break;
+      }
+      player_.BeforeFrame(report);
+      if (endMicros_ < 0 && player_.done()) {
+        endMicros_ = engine_.timeMicros() + engine::SecondsToMicros(app::kLingerSeconds);
+      }
+      storyVisited_ = storyVisited_ || engine_.scene().buildIndex() != 0;
+      const std::string where = Where(engine_, runsBegun_ == runs_ && storyVisited_);
+      const std::uint64_t copiesBefore = engine_.scene().copiesMade();
+      const std::uint64_t logBefore = LogLinesWritten(engine_);
+      const bool windowFull = engine_.log().lines().size() == engine_.log().lines().capacity();
+      const std::size_t allocationsBefore = AllAllocations();
+      const std::int64_t now = (f_ - runFrame_) * 1000000 / kFps;
+      const int siteTag = !sites ? 0 : where == kBusiest ? 1 : where == kTutorial ? 2 : 0;
+      const std::size_t siteMark = bench::AllocationSites::Mark();
+      if (siteTag != 0) bench::AllocationSites::Start(siteTag);
+      const auto start = std::chrono::steady_clock::now();
+      StepFrame(engine_, now - last_, where == kBusiest);
+      const double micros =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      const std::size_t allocations = AllAllocations() - allocationsBefore;
+      bench::AllocationSites::Stop();
+      last_ = now;
+      const bool loaded = engine_.sceneLoads() != loads_;
+      const bool copied = !loaded && engine_.scene().copiesMade() != copiesBefore;
+      const std::uint64_t logLines = loaded ? 0 : LogLinesWritten(engine_) - logBefore;
+      Booking& booking = figures.Book(where);
+      booking.frameMicros.push_back(micros);
+      bool counted = true;
+      if (loaded || copied) {
+        ++booking.excludedFrames;
+        counted = false;
+      } else if (logLines > 0 && !windowFull) {
+        ++booking.fillingFrames;
+        booking.fillingAllocations += allocations;
+        booking.logLines += logLines;
+        counted = false;
+      } else if (logLines > 0) {
+        ++booking.loggingFrames;
+        booking.loggingAllocations += allocations;
+        booking.logLines += logLines;
+      } else {
+        ++booking.steadyFrames;
+        booking.steadyAllocations += allocations;
+      }
+      if (!counted) bench::AllocationSites::Forget(siteMark);
+      if (siteTag != 0 && counted) ++figures.siteFrames[siteTag];
+      if (loaded) {
+        loads_ = engine_.sceneLoads();
+        // The tutorial that the reset brings back begins the next run, if there is one.
+        if (engine_.scene().buildIndex() == 0 && runsBegun_ < runs_) {
+          ++runsBegun_;
+          transcript_.BeginRun();
+          runFrame_ = f_;
+          last_ = 0;
+          storyVisited_ = false;
+        }
+      }
+      transcript_.AfterFrame();
+    }
+    figures.wallSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    figures.playSeconds += engine_.time() - playStart;
+    ++figures.runs;
+  }
+
+ private:
+  int runs_;
+  std::ostream nowhere_{nullptr};
+  engine::Engine engine_{1};
+  app::Transcript transcript_;
+  app::ScriptedPlayer player_;
+  std::uint64_t loads_ = 0;
+  std::int64_t f_ = 0;         // the frames stepped
+  std::int64_t runFrame_ = 0;  // the frame before the run's first
+  std::int64_t last_ = 0;
+  std::int64_t endMicros_ = -1;
+  int runsBegun_ = 1;
+  bool storyVisited_ = false;  // in the run being played
+  bool over_ = false;
+};
+
+// "0.0000 (0 in 1234 frames) == 0: yes"
+void PrintAllocations(const char* what, std::size_t allocations, std::size_t frames) {
+  std::printf("  %s %.4f (%zu in %zu frames) == 0: %s\n", what, Booking::PerFrame(allocations, frames),
+              allocations, frames, allocations == 0 ? "yes" : "NO");
 }
 
 void PrintFigures() {
   if (figures.runs == 0) return;
   std::printf(
-      "\nThe whole run by where it stands, %d runs (frames that load or copy are timed, not counted "
-      "for allocations)\n",
+      "\nThe whole run by where it stands, %d runs in one engine (frames that load or copy are timed, not "
+      "counted for allocations; frames that log, by whether the log's window was full)\n",
       figures.runs);
-  std::printf("%-48s %7s %9s %9s %13s %13s %9s\n", "booking", "frames", "median us", "p99 us",
-              "allocs/steady", "allocs/logging", "lines");
+  std::printf("%-48s %7s %9s %9s %13s %19s %19s %7s\n", "booking", "frames", "median us", "p99 us",
+              "allocs/steady", "allocs/logging full", "allocs/log filling", "lines");
   for (const Booking& b : figures.bookings) {
-    const double logging =
-        b.loggingFrames > 0 ? static_cast<double>(b.loggingAllocations) / static_cast<double>(b.loggingFrames)
-                            : 0.0;
-    std::printf("%-48s %7zu %9.2f %9.2f %13.2f %9.2f (%zu) %9zu\n", b.name.c_str(), b.frameMicros.size(),
-                b.Percentile(0.5), b.Percentile(0.99), b.SteadyAllocationsPerFrame(), logging,
-                b.loggingFrames, b.logLines);
+    std::printf("%-48s %7zu %9.2f %9.2f %13.2f %10.2f (%6zu) %10.2f (%6zu) %7zu\n", b.name.c_str(),
+                b.frameMicros.size(), b.Percentile(0.5), b.Percentile(0.99), b.SteadyAllocationsPerFrame(),
+                b.LoggingAllocationsPerFrame(), b.loggingFrames, b.FillingAllocationsPerFrame(),
+                b.fillingFrames, b.logLines);
   }
   const double speed = figures.playSeconds / figures.wallSeconds;
   std::printf("\nWhole run: %.1f s of play in %.3f s of wall time: %.0fx real time\n",
@@ -217,19 +272,16 @@ void PrintFigures() {
                 median <= 0.6 * kMedianBeforeMicros && median < 10.0 ? "yes" : "NO");
     std::printf("  busiest p99 %.2f us < 20 us: %s\n", busiest->Percentile(0.99),
                 busiest->Percentile(0.99) < 20.0 ? "yes" : "NO");
-    std::printf("  busiest allocations per steady frame %.4f (%zu in %zu frames) == 0: %s\n",
-                busiest->SteadyAllocationsPerFrame(), busiest->steadyAllocations, busiest->steadyFrames,
-                busiest->SteadyAllocationsPerFrame() == 0.0 ? "yes" : "NO");
+    PrintAllocations("busiest allocations per steady frame", busiest->steadyAllocations,
+                     busiest->steadyFrames);
+    PrintAllocations("busiest allocations per logging frame, window full", busiest->loggingAllocations,
+                     busiest->loggingFrames);
   }
   if (tutorial != nullptr) {
-    std::printf(
-        "  tutorial allocations per steady frame %.2f == 0: %s (frames with log lines: %zu, %.2f "
-        "allocations each)\n",
-        tutorial->SteadyAllocationsPerFrame(), tutorial->SteadyAllocationsPerFrame() == 0.0 ? "yes" : "NO",
-        tutorial->loggingFrames,
-        tutorial->loggingFrames > 0
-            ? static_cast<double>(tutorial->loggingAllocations) / static_cast<double>(tutorial->loggingFrames)
-            : 0.0);
+    PrintAllocations("tutorial allocations per steady frame", tutorial->steadyAllocations,
+                     tutorial->steadyFrames);
+    PrintAllocations("tutorial allocations per logging frame, window full", tutorial->loggingAllocations,
+                     tutorial->loggingFrames);
   }
   std::printf("  whole run %.0fx >= 2000x real time: %s\n", speed, speed >= 2000.0 ? "yes" : "NO");
   if (figures.siteFrames[1] + figures.siteFrames[2] > 0) {
@@ -242,8 +294,15 @@ struct Summary {
   ~Summary() { PrintFigures(); }
 } summary;
 
+int Runs();
+
 void BM_StoryRun(benchmark::State& state) {
-  for (auto _ : state) PlayTheRun();
+  // One session for all of the iterations; a repetition after the last run begins a new one.
+  static std::unique_ptr<Session> session;
+  for (auto _ : state) {
+    if (session == nullptr || session->over()) session = std::make_unique<Session>(Runs());
+    session->PlayRun();
+  }
   state.counters["x real time"] = figures.playSeconds / figures.wallSeconds;
 }
 // Five runs; SOLARHAUS_STORY_RUNS=N asks for another number (one is enough under callgrind).

@@ -14,6 +14,16 @@ using engine::Culture;
 
 // --- lifecycle
 
+// A side holds at most a panel per anchor of its tag: its list has that room from the start, so a
+// placement allocates nothing.
+void EnergyManagement::OnCreate() {
+  std::array<size_t, kRoofSides.size()> anchors{};
+  for (const vr::PlacementAnchor* anchor : scene().FindAll<vr::PlacementAnchor>()) {
+    if (const auto side = RoofSideIndex(anchor->tag())) ++anchors[*side];
+  }
+  for (size_t side = 0; side < anchors.size(); ++side) Modules(side).reserve(anchors[side]);
+}
+
 void EnergyManagement::OnEnable() {
   if (vr::GrabManager* grabs = vr::GrabManager::Required(*this)) {
     grabs->objectPlaced.Subscribe(*this, &EnergyManagement::GrabManager_Placed);
@@ -108,7 +118,7 @@ void EnergyManagement::EnergyHandlingFixed() {
     const float surplus = std::max(charge - batteryCapacity, 0.0f);
     currentUsageLoadingPole = surplus;
     chargeCar = chargeCar + surplus;
-    out.Info("Car Charge: " + Culture::Default(chargeCar));
+    out.InfoFormat("Car Charge: {}", Culture::Default(chargeCar));
     CarTexts();
   }
 }

@@ -141,6 +141,7 @@ class EnergyManagement : public engine::Script {
   void FlattenChargeBar();
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnStart() override;
   void OnFrame() override;

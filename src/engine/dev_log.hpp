@@ -19,6 +19,8 @@ namespace engine {
 class DevLog {
  public:
   static constexpr size_t kWindow = 4096;
+  // A line's buffer grows in steps of this many bytes (the terminating zero included).
+  static constexpr size_t kSlotStep = 64;
   enum class Level { Info, Error };
   struct Line {
     Level level = Level::Info;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
@@ -40,6 +41,7 @@ Material* Renderer::InstanceMaterial(size_t i) {
   if (!Owns(materials_[i])) {
     copies_.push_back(std::make_unique<Material>(materials_[i]->Copy()));
     materials_[i] = copies_.back().get();
+    scene().CountMaterialCopy();
   }
   return materials_[i];
 }

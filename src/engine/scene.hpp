@@ -122,8 +122,10 @@ class Scene {
   T* FindActive() const;
   // The first enabled camera on an active object tagged "MainCamera".
   Camera* MainCamera() const;
-  // How many copies of templates this scene has made (benchmarks tell the frames that copy by it).
+  // How many copies this scene has made: of templates, and of shared materials by renderers on first access
+  // to their own (benchmarks tell the frames that copy by it).
   std::uint64_t copiesMade() const { return copiesMade_; }
+  void CountMaterialCopy() { ++copiesMade_; }
 
   // A shared material owned by the scene and freed with it at unload, after every renderer; a second call
   // with the same name returns the first material.

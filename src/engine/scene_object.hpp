@@ -112,6 +112,11 @@ class SceneObject final : public Tracked {
   // Every T on this object and its active descendants, depth first, with the same rule.
   template <class T>
   std::vector<T*> FindAllActiveInChildren() const;
+  // Calls `visit(T*)` for each of them, in that order, building no list.
+  template <class T, class Visit>
+  void ForEachActiveInChildren(Visit&& visit) const {
+    Walk<T>(true, visit);
+  }
   // Every T on this object and all descendants, inactive ones included, depth first.
   template <class T>
   std::vector<T*> GetAllIncludingInactive() const;

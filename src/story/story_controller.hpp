@@ -10,6 +10,7 @@
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/handle.hpp"
+#include "engine/inline_list.hpp"
 #include "engine/presentation.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
@@ -241,8 +242,9 @@ class StoryController final : public AvatarPlacement, public energy::StoryFlags 
 
   // --- ending
   engine::Routine DriveCar();
-  engine::Routine WheelController(std::vector<engine::Handle<interaction::RotateSelf>> wheels,
-                                  float startValue, float endValue);
+  // The car's few wheels, held in the routines' frames.
+  using Wheels = engine::InlineList<engine::Handle<interaction::RotateSelf>, 8>;
+  engine::Routine WheelController(Wheels wheels, float startValue, float endValue);
   engine::Routine FadeOut(engine::Handle<engine::SceneObject> go);
   engine::Routine EndFade();
   void SetFieldOfViewToZero();

@@ -66,18 +66,18 @@ engine::Routine StoryController::DriveCar() {
        {std::pair{&chargeIndexPercent, "chargeIndexPercent"}, std::pair{&chargeIndexkWh, "chargeIndexkWh"}}) {
     if (Need(*panel, field) != nullptr) StartRoutine(FadeOut(*panel));
   }
-  std::vector<engine::Material*> cableMaterials;
+  engine::InlineList<engine::Material*, 8> cableMaterials;
   if (const engine::SceneObject* cable = loadingCable.Get()) {
-    for (engine::MeshRenderer* r : cable->FindAllActiveInChildren<engine::MeshRenderer>()) {
+    cable->ForEachActiveInChildren<engine::MeshRenderer>([&](engine::MeshRenderer* r) {
       for (size_t i = 0; i < r->materialCount(); ++i) {
         if (engine::Material* m = r->NeedInstanceMaterial(i, "StoryController", "loadingCable"))
           cableMaterials.push_back(m);
       }
-    }
+    });
   } else {
     ReportMissing("loadingCable");
   }
-  log().Info("ERFASSTE MATERIALIEN: " + std::to_string(cableMaterials.size()));
+  log().InfoFormat("ERFASSTE MATERIALIEN: {}", cableMaterials.size());
   const float fadeDuration = kCableFadeSeconds;
   float elapsedTime = 0.0f;
   while (elapsedTime < fadeDuration) {
@@ -89,16 +89,16 @@ engine::Routine StoryController::DriveCar() {
     elapsedTime += FrameTime();
     co_await engine::NextFrame();
   }
-  std::vector<engine::Handle<interaction::RotateSelf>> wheels;
+  Wheels wheels;
   if (engine::SceneObject* c = car.Get()) {
     if (engine::Animator* a = c->Get<engine::Animator>())
       a->SetTrigger("Drive");
     else
       ReportMissing("car animator");
-    for (interaction::RotateSelf* wheel : c->FindAllActiveInChildren<interaction::RotateSelf>()) {
+    c->ForEachActiveInChildren<interaction::RotateSelf>([&](interaction::RotateSelf* wheel) {
       wheel->active = true;
-      wheels.emplace_back(wheel);
-    }
+      wheels.push_back(wheel);
+    });
   } else {
     ReportMissing("car");
   }
@@ -107,8 +107,7 @@ engine::Routine StoryController::DriveCar() {
   StartRoutine(WheelController(wheels, kWheelSpeed, 0.0f));
 }
 
-engine::Routine StoryController::WheelController(std::vector<engine::Handle<interaction::RotateSelf>> wheels,
-                                                 float startValue, float endValue) {
+engine::Routine StoryController::WheelController(Wheels wheels, float startValue, float endValue) {
   const auto setSpeed = [&wheels](float speed) {
     for (const auto& w : wheels) {
       if (interaction::RotateSelf* r = w.Get()) r->rotationSpeed = speed;

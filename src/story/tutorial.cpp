@@ -285,8 +285,8 @@ void Tutorial::GrabManager_Removing(vr::GrabManager&, const vr::GrabEvent& e) {
 }
 
 void Tutorial::SetSpinnersActive(const engine::SceneObject& figure, bool active) {
-  for (interaction::RotateSelf* spinner : figure.FindAllActiveInChildren<interaction::RotateSelf>())
-    spinner->active = active;
+  figure.ForEachActiveInChildren<interaction::RotateSelf>(
+      [active](interaction::RotateSelf* spinner) { spinner->active = active; });
 }
 
 // --- scene references: a missing one writes one error line and is skipped

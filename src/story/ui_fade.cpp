@@ -1,23 +1,27 @@
 #include "story/ui_fade.hpp"
 
 #include <algorithm>
-#include <vector>
 
+#include "engine/inline_list.hpp"
 #include "engine/script.hpp"
 
 namespace story {
 
 namespace {
 
+// A panel's few images and labels, kept in the routine's frame.
 template <class T>
-void ScaleAlpha(const std::vector<engine::Handle<T>>& elements, float factor) {
+using Elements = engine::InlineList<engine::Handle<T>, 8>;
+
+template <class T>
+void ScaleAlpha(const Elements<T>& elements, float factor) {
   for (const auto& h : elements) {
     if (T* e = h.Get()) e->color.w *= factor;
   }
 }
 
 template <class T>
-void ClearAlpha(const std::vector<engine::Handle<T>>& elements) {
+void ClearAlpha(const Elements<T>& elements) {
   for (const auto& h : elements) {
     if (T* e = h.Get()) e->color.w = 0.0f;
   }
@@ -27,13 +31,13 @@ void ClearAlpha(const std::vector<engine::Handle<T>>& elements) {
 
 engine::Routine UIFade(const engine::Script& owner, engine::Handle<engine::SceneObject> go,
                        float fadeDuration, engine::TextLabel::Kind labels) {
-  std::vector<engine::Handle<engine::UIImage>> images;
-  std::vector<engine::Handle<engine::TextLabel>> texts;
+  Elements<engine::UIImage> images;
+  Elements<engine::TextLabel> texts;
   if (const engine::SceneObject* o = go.Get()) {
-    for (engine::UIImage* image : o->FindAllActiveInChildren<engine::UIImage>()) images.emplace_back(image);
-    for (engine::TextLabel* text : o->FindAllActiveInChildren<engine::TextLabel>()) {
-      if (text->kind == labels) texts.emplace_back(text);
-    }
+    o->ForEachActiveInChildren<engine::UIImage>([&](engine::UIImage* image) { images.push_back(image); });
+    o->ForEachActiveInChildren<engine::TextLabel>([&](engine::TextLabel* text) {
+      if (text->kind == labels) texts.push_back(text);
+    });
   }
   float elapsedTime = 0.0f;
   while (elapsedTime < fadeDuration) {

@@ -41,6 +41,13 @@ class GrabManager final : public engine::Attachment {
   GrabEventSignal objectRemoving;
   GrabEventSignal objectRemoved;
 
+  // The first event's room (both hands letting go) and a request list's, swapped with the grabbers', are
+  // made with the manager, so raising an event or taking requests allocates nothing.
+  GrabManager() {
+    events_.emplace_back().lettingGo.reserve(2);
+    requests_.reserve(4);
+  }
+
   // The first active grab manager of the scene, or nullptr.
   static GrabManager* Of(engine::Scene& scene);
   // The same in the scene of `who`, which writes one error line when the scene has none.

@@ -29,6 +29,9 @@ class Grabbable final : public engine::Attachment {
  public:
   using OwnEvent = engine::Event<Grabbable&, const GrabEvent&>;
 
+  // Room for both hands' holds is made with the grabbable, so a grab allocates nothing.
+  Grabbable() { holds_.reserve(2); }
+
   bool grabbable = true;  // cleared: new grabs are refused (holds in progress stay)
   std::string placementTag;
   bool allowTwoHands = false;

@@ -15,7 +15,8 @@ class GrabManager;
 // stops the hand grabbing until it is enabled again.
 class Grabber final : public engine::Attachment {
  public:
-  explicit Grabber(HandSide side = HandSide::Right) : side(side) {}
+  // Room for a frame's few requests is made with the grabber, so making them allocates nothing.
+  explicit Grabber(HandSide side = HandSide::Right) : side(side) { requests_.reserve(4); }
 
   HandSide side;
   float grabRadius = 0.15f;  // how far from the hand a grab point may be

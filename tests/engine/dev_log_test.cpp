@@ -45,6 +45,20 @@ TEST(DevLog, KeepsTheLastLinesOfALongSessionCountsTheDroppedAndTellsTheListenerE
   EXPECT_EQ(log.lines().Written(kLines)->text, "after") << "the numbering goes on";
 }
 
+// Once the window has gone round, a slot keeps its buffer for a longer line than the one it held first (up
+// to the room a slot takes when it grows), so a full window's lines allocate nothing.
+TEST(DevLog, AFullWindowsSlotsKeepTheirBuffersForLongerLines) {
+  DevLog log;
+  for (size_t i = 0; i < DevLog::kWindow; ++i) log.Info(std::string(1 + i % 20, 'a'));  // short ones too
+  std::vector<const char*> buffers;
+  for (const DevLog::Line& line : log.lines()) buffers.push_back(line.text.data());
+  for (size_t i = 0; i < DevLog::kWindow; ++i) log.Info(std::string(DevLog::kSlotStep - 1 - i % 40, 'b'));
+  size_t moved = 0;
+  for (size_t i = 0; i < DevLog::kWindow; ++i) moved += log.lines()[i].text.data() != buffers[i] ? 1 : 0;
+  EXPECT_EQ(moved, 0u);
+  EXPECT_EQ(log.lines().back().text, std::string(DevLog::kSlotStep - 1 - (DevLog::kWindow - 1) % 40, 'b'));
+}
+
 TEST(AudioLog, KeepsTheLastEntriesAndCountsTheDropped) {
   engine::AudioLog record;
   constexpr int kEntries = 5000;
