@@ -1,5 +1,6 @@
 #include "energy/line_controller.hpp"
 
+#include <iterator>
 #include <string_view>
 
 #include "energy/energy_management.hpp"
@@ -145,12 +146,12 @@ void LineController::ProductionLineStates(const EnergyManagement& em) {
   Show(solarSP, "solarSP", wechselrichterPlaced && em.placedModules > 0.0f);
   Show(mainLine, "mainLine", em.placedModules > 0.0f);
   const glm::vec4& production = em.production > 0.0f ? kGreen : kWhite;
-  Recolor(mainLine_lr, "mainLine_lr", production);
-  Recolor(solarSP_lr, "solarSP_lr", production);
+  Recolor(mainLine_lr, "mainLine_lr", production, &paints_[kMainLine]);
+  Recolor(solarSP_lr, "solarSP_lr", production, &paints_[kSolarSP]);
   const bool flow =
       em.production > 0.0f || (em.charge > 0.0f && em.usage > 0.0f) || em.outsideConnectionActiveOut;
-  Recolor(spWR_lr, "spWR_lr", flow ? kGreen : kWhite);
-  Recolor(wrZRZ_lr, "wrZRZ_lr", flow ? kGreen : kWhite);
+  Recolor(spWR_lr, "spWR_lr", flow ? kGreen : kWhite, &paints_[kSpWR]);
+  Recolor(wrZRZ_lr, "wrZRZ_lr", flow ? kGreen : kWhite, &paints_[kWrZRZ]);
 }
 
 void LineController::ComponentConnectionsStates(const EnergyManagement& em) {
@@ -160,7 +161,7 @@ void LineController::ComponentConnectionsStates(const EnergyManagement& em) {
   const glm::vec4& grid = em.outsideConnectionActiveIn    ? kRed
                           : em.outsideConnectionActiveOut ? kGreen
                                                           : kWhite;
-  Recolor(outsideConnection_lr, "outsideConnection_lr", grid);
+  Recolor(outsideConnection_lr, "outsideConnection_lr", grid, &paints_[kOutsideConnection]);
 }
 
 bool LineController::GreenSupply(const EnergyManagement& em) const {
@@ -181,6 +182,8 @@ void LineController::UsageLineStates(const EnergyManagement& em) {
   const std::uint8_t devices = static_cast<std::uint8_t>(
       (em.tvActive ? kTV : 0) | (em.washerActive ? kWasher : 0) | (em.ovenActive ? kOven : 0));
   const bool green = GreenSupply(em);
+  static_assert(std::size(kLoadLines) + kFixedLines == kPaintedLines);
+  Paint* paint = &paints_[kFixedLines];
   for (const LoadLine& row : kLoadLines) {
     const bool load = (row.devices & devices) != 0 || (row.lamps & lamps) != 0 ||
                       (row.anyLamp && isAnyActive) ||
@@ -190,10 +193,11 @@ void LineController::UsageLineStates(const EnergyManagement& em) {
     const glm::vec4& unsupplied = lampLine ? kLightRed : kRed;
     const glm::vec4& color = !load ? kWhite : green ? kGreen : unsupplied;
     if (!lampLine) {
-      Recolor(this->*row.line, row.field, color);
+      Recolor(this->*row.line, row.field, color, paint);
     } else if (row.lampLine < lightConnections.size()) {
-      Recolor(lightConnections[row.lampLine], row.field, color);
+      Recolor(lightConnections[row.lampLine], row.field, color, paint);
     }
+    ++paint;
   }
   Show(usageLoadingPole, "usageLoadingPole", loadingPolePlaced);
 }
@@ -225,12 +229,22 @@ void LineController::SolarConnectionsColorReset() {
 // --- helpers
 
 void LineController::Recolor(const engine::Handle<engine::LineRenderer>& line, const char* field,
-                             const glm::vec4& color) {
-  Recolor(Need(line, field), field, color);
+                             const glm::vec4& color, Paint* paint) {
+  Recolor(Need(line, field), field, color, paint);
 }
 
-void LineController::Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color) {
-  if (line != nullptr) SetFlowColor(*line, color, "LineController", field);
+void LineController::Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color,
+                             Paint* paint) {
+  if (line == nullptr) return;
+  if (paint == nullptr) {
+    SetFlowColor(*line, color, "LineController", field);
+    return;
+  }
+  engine::Material* material = line->NeedInstanceMaterial(0, "LineController", field);
+  if (material == nullptr) return;
+  if (paint->material == material && paint->stamp == material->stamp() && paint->color == color) return;
+  material->SetColor("_EmissionColor", color);
+  *paint = {material, material->stamp(), color};
 }
 
 void LineController::Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown) {

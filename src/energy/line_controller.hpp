@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
@@ -117,9 +118,22 @@ class LineController : public engine::Script {
   void UsageLineStates(const EnergyManagement& em);
   bool GreenSupply(const EnergyManagement& em) const;
 
+  // What a line of the frame's colouring was last given: the same colour on a copy that still shows the
+  // stamp it had then is not set again.
+  struct Paint {
+    const engine::Material* material = nullptr;
+    std::uint64_t stamp = 0;
+    glm::vec4 color{0.0f};
+  };
+  // The fixed lines and then the load lines, in the order they are coloured.
+  enum FixedLine : std::uint8_t { kMainLine, kSolarSP, kSpWR, kWrZRZ, kOutsideConnection, kFixedLines };
+  static constexpr size_t kPaintedLines = kFixedLines + 17;
+  std::array<Paint, kPaintedLines> paints_{};
+
   // The flow colour of one line; a missing line is reported once per field, a missing material once per line.
-  void Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color);
-  void Recolor(const engine::Handle<engine::LineRenderer>& line, const char* field, const glm::vec4& color);
+  void Recolor(engine::LineRenderer* line, const char* field, const glm::vec4& color, Paint* paint = nullptr);
+  void Recolor(const engine::Handle<engine::LineRenderer>& line, const char* field, const glm::vec4& color,
+               Paint* paint = nullptr);
   void Show(const engine::Handle<engine::SceneObject>& object, const char* field, bool shown);
   engine::Handle<engine::LineRenderer> LineOn(const engine::Handle<engine::SceneObject>& object,
                                               const char* field);

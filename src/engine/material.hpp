@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -12,6 +13,10 @@ namespace engine {
 class Material {
  public:
   explicit Material(std::string name) : name_(std::move(name)) {}
+
+  // Changes with every property set and with Copy: a material that still shows a stamp seen earlier still
+  // holds the properties it held then (a plain copy keeps the stamp with the properties).
+  std::uint64_t stamp() const { return stamp_; }
 
   const std::string& name() const { return name_; }
   // The material this one was copied from (itself for an original).
@@ -32,10 +37,13 @@ class Material {
   Material Copy() const;
 
  private:
+  static inline std::uint64_t lastStamp_ = 0;  // engine bookkeeping
   std::string name_;
   const Material* origin_ = nullptr;
+  std::uint64_t stamp_ = ++lastStamp_;
   template <class Map, class Value>
-  static void Set(Map& map, std::string_view property, const Value& value) {
+  void Set(Map& map, std::string_view property, const Value& value) {
+    stamp_ = ++lastStamp_;
     if (auto it = map.find(property); it != map.end()) {
       it->second = value;
     } else {

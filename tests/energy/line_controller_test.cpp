@@ -152,6 +152,34 @@ TEST_F(LineScene, EveryLineIsColouredOnItsOwnMaterialCopy) {
   EXPECT_EQ(ColorLetter(grid->GetColor("_EmissionColor")), 'W');
 }
 
+// A line keeps its colour without being set again every frame, but a colour changed by someone else, or a
+// new material in the line's slot, is coloured again in the next frame.
+TEST_F(LineScene, ALineIsColouredAgainWhenItsCopyChangedOrWasReplaced) {
+  LoadHouse();
+  Em().production = 1.0f;
+  Frames(1);
+  engine::LineRenderer& main = Line("House/Lines/mainLine");
+  engine::Material* copy = main.sharedMaterial(0);
+  ASSERT_NE(copy, nullptr);
+  const std::uint64_t kept = copy->stamp();
+  Frames(3);
+  EXPECT_EQ(copy->stamp(), kept);  // unchanged colour, not set again
+
+  copy->SetColor("_EmissionColor", glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  Frames(1);
+  EXPECT_EQ(ColorLetter(ColorOf(main)), 'G');
+  copy->SetFloat("_Glow", 2.0f);  // another property: the colour is set again too
+  Frames(1);
+  EXPECT_EQ(ColorLetter(ColorOf(main)), 'G');
+
+  engine::Material other("Other");
+  main.SetMaterial(&other);
+  Frames(1);
+  ASSERT_TRUE(main.sharedMaterial(0)->IsOrCopies(&other));  // its copy may take the freed one's address
+  EXPECT_EQ(ColorLetter(ColorOf(main)), 'G');
+  main.SetMaterial(nullptr);
+}
+
 TEST_F(LineScene, AColourSetOnAHiddenLineIsThereWhenItIsShown) {
   LoadHouse();
   Em().production = 1.0f;
