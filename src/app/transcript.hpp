@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/dev_log.hpp"
@@ -56,8 +56,8 @@ class Transcript {
   bool withLog_;
   std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
   std::int64_t runStartMicros_ = 0;
-  std::map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
-  std::uint64_t soundsRead_ = 0;        // the number of the next record entry to write
+  std::unordered_map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
+  std::uint64_t soundsRead_ = 0;                  // the number of the next record entry to write
   // Log lines heard as they were written, written out after the frame; slots are reused.
   std::vector<engine::DevLog::Line> logPending_;
   size_t logPendingCount_ = 0;
