@@ -15,7 +15,7 @@
 namespace engine {
 class Camera;
 class Renderer;
-}
+}  // namespace engine
 namespace vr {
 class AvatarController;
 class LocalAvatar;
