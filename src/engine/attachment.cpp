@@ -32,12 +32,8 @@ std::string Attachment::NamedOwner(std::string_view kind) const {
 }
 
 bool Attachment::IsActiveAndEnabled() const {
-  if (!enabled_ || destroyRequested_) return false;
-  // One walk up the chain: every object active and none of them to be destroyed.
-  for (const SceneObject* o = object_; o != nullptr; o = o->parent()) {
-    if (!o->activeSelf() || o->destroyRequested()) return false;
-  }
-  return true;
+  // The object's kept states stand for the chain: every object active and none of them to be destroyed.
+  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
 }
 
 void Attachment::SetEnabled(bool enabled) {

@@ -53,6 +53,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& o = *owned;
   o.parent_ = parent;
   (parent != nullptr ? parent->children_ : roots_).push_back(std::move(owned));
+  o.RefreshHierarchyStates();
   return o;
 }
 
@@ -106,6 +107,7 @@ void Scene::EndBuild() {
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
+  object.RefreshHierarchyStates();
   pendingObjectDestroys_.emplace_back(&object);
 }
 
@@ -473,6 +475,20 @@ std::string Scene::CheckKeptPose(const SceneObject& o) {
   return {};
 }
 
+std::string Scene::CheckKeptStates(const SceneObject& o) {
+  bool active = true;
+  bool destroyed = false;
+  for (const SceneObject* p = &o; p != nullptr; p = p->parent_) {
+    active = active && p->activeSelf_;
+    destroyed = destroyed || p->destroyRequested_;
+  }
+  if (active != o.activeInHierarchy_)
+    return "object '" + o.name() + "' keeps an active state its chain does not give";
+  if (destroyed != o.beingDestroyed_)
+    return "object '" + o.name() + "' keeps a being-destroyed state its chain does not give";
+  return {};
+}
+
 std::string Scene::Validate() const {
   std::vector<const SceneObject*> stack;
   for (const auto& r : roots_) {
@@ -487,6 +503,7 @@ std::string Scene::Validate() const {
       if (a->object_ != o) return "an attachment of '" + o->name() + "' points at another object";
     }
     if (std::string problem = CheckKeptPose(*o); !problem.empty()) return problem;
+    if (std::string problem = CheckKeptStates(*o); !problem.empty()) return problem;
     for (const auto& c : o->children_) {
       if (c->parent_ != o) return "child '" + c->name() + "' of '" + o->name() + "' has the wrong parent";
       stack.push_back(c.get());

@@ -192,6 +192,8 @@ class Scene {
   void DestroyAttachmentNow(Attachment& attachment);
   // Empty when the object's kept world pose and stamp equal what its parent chain gives now.
   static std::string CheckKeptPose(const SceneObject& object);
+  // The kept active and being-destroyed states against a walk up the chain.
+  static std::string CheckKeptStates(const SceneObject& object);
 
   template <class T>
   const std::vector<Handle<Attachment>>& Typed() const;

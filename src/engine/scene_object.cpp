@@ -9,13 +9,6 @@
 
 namespace engine {
 
-bool SceneObject::IsBeingDestroyed() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (o->destroyRequested_) return true;
-  }
-  return false;
-}
-
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
@@ -48,17 +41,21 @@ void SceneObject::RefreshStamp() const {
   stale_ &= ~kStampStale;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void SceneObject::RefreshHierarchyStates() {
+  const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  const bool destroyed = destroyRequested_ || (parent_ != nullptr && parent_->beingDestroyed_);
+  // Unchanged here, unchanged below: the children's inputs are the same.
+  if (active == activeInHierarchy_ && destroyed == beingDestroyed_) return;
+  activeInHierarchy_ = active;
+  beingDestroyed_ = destroyed;
+  for (const auto& c : children_) c->RefreshHierarchyStates();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
   activeSelf_ = active;
+  RefreshHierarchyStates();  // before any callback asks
   if (parentActive && !scene_->building()) scene_->OnActivationChanged(*this, active);
 }
 
@@ -115,6 +112,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
   to.push_back(std::move(self));
   parent_ = parent;
+  RefreshHierarchyStates();
   MarkPoseChanged();  // a new chain above: every derived value under here is stale
 
   if (keepWorldPose) {

@@ -34,7 +34,8 @@ class SceneObject final : public Tracked {
 
   // --- activation
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept: updated down the subtree when an active flag or a parent changes.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Setting the state the object already has is a no-op: no callbacks, no routine ended.
   void SetActive(bool active);
 
@@ -123,8 +124,9 @@ class SceneObject final : public Tracked {
   const std::vector<std::unique_ptr<Attachment>>& attachments() const { return attachments_; }
 
   bool destroyRequested() const { return destroyRequested_; }
-  // This object or one of its parents is to be destroyed at the end of the frame.
-  bool IsBeingDestroyed() const;
+  // This object or one of its parents is to be destroyed at the end of the frame (kept like the active
+  // state).
+  bool IsBeingDestroyed() const { return beingDestroyed_; }
 
  private:
   friend class Scene;
@@ -161,6 +163,9 @@ class SceneObject final : public Tracked {
     return derived_;
   }
   void RefreshPose() const;
+  // Derives the kept active and being-destroyed states from the own flags and the parent's kept states,
+  // going down only into children whose inputs changed.
+  void RefreshHierarchyStates();
   template <class T, class Visit>
   void Walk(bool activeOnly, Visit&& visit) const;
 
@@ -170,6 +175,8 @@ class SceneObject final : public Tracked {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
+  bool activeInHierarchy_ = true;  // this object and every parent active
+  bool beingDestroyed_ = false;    // this object or a parent to be destroyed
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -36,7 +36,8 @@ void ComponentInformation::OnStart() {
 void ComponentInformation::OnFrame() {
   const engine::Camera* camera = scene().MainCamera();
   if (camera == nullptr) return;
-  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas")) FaceAlongView(*canvas, camera->object());
+  if (engine::SceneObject* canvas = Need(infoCanvas, "infoCanvas"))
+    FaceAlongView(*canvas, camera->object(), facing_);
   isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
   const engine::SceneObject* model = object().child(0);
   isVisible =

@@ -7,6 +7,7 @@
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
+#include "interaction/view_facing.hpp"
 
 namespace engine {
 class Camera;
@@ -55,6 +56,7 @@ class ComponentInformation final : public engine::Script {
   std::vector<engine::Handle<engine::UIImage>> images;
   bool isOpened = false;
   bool isLookingAtComponent = false;
+  ViewFacingMemo facing_;  // the info canvas's last turn
   bool isVisible = false;
 };
 

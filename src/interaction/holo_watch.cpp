@@ -49,8 +49,10 @@ void HoloWatch::OnFrame() {
   const engine::SceneObject* wrist = Need(leftWrist, "leftWrist");
   const glm::vec3 angles = wrist != nullptr ? wrist->localEulerAngles() : glm::vec3(0.0f);
   if (const engine::SceneObject* camera = _camera.Get()) {
-    if (engine::SceneObject* canvas = Need(watchCanvas, "watchCanvas")) FaceAlongView(*canvas, *camera);
-    if (engine::SceneObject* marker = Need(notification, "notification")) FaceAlongView(*marker, *camera);
+    if (engine::SceneObject* canvas = Need(watchCanvas, "watchCanvas"))
+      FaceAlongView(*canvas, *camera, canvasFacing_);
+    if (engine::SceneObject* marker = Need(notification, "notification"))
+      FaceAlongView(*marker, *camera, notificationFacing_);
   }
   opened = AngleWindow{minAngleX, maxAngleX}.Contains(angles.x) &&
            AngleWindow{minAngleY, maxAngleY}.Contains(angles.y);

@@ -6,6 +6,7 @@
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
+#include "interaction/view_facing.hpp"
 
 namespace interaction {
 
@@ -80,6 +81,8 @@ class HoloWatch final : public engine::Script {
   bool watchActive = false;
   bool closedApplied_ = false;          // the closing sequence has begun since the watch was last open
   engine::RoutineId closeRoutine_ = 0;  // the closing sequence still waiting, if any
+  ViewFacingMemo canvasFacing_;
+  ViewFacingMemo notificationFacing_;
 };
 
 }  // namespace interaction

@@ -1,5 +1,6 @@
 #include "interaction/vr_button.hpp"
 
+#include <bit>
 #include <glm/glm.hpp>
 
 #include "engine/camera.hpp"
@@ -21,8 +22,36 @@ void VRButton::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scen
 void VRButton::OnFrame() {
   HandPosCheck();
   const engine::Camera* camera = scene().MainCamera();
-  isVisible = engine::IsVisibleFromCamera(camera, object().Get<engine::Renderer>());
+  const engine::Renderer* renderer = object().Get<engine::Renderer>();
+  // A button and a camera at rest keep their view values.
+  const ViewKey key = ViewKeyOf(camera, renderer);
+  if (viewKey_ == key) return;
+  isVisible = engine::IsVisibleFromCamera(camera, renderer);
   isInAngle = IsLookingAtObject(camera, angle);
+  viewKey_ = key;
+}
+
+VRButton::ViewKey VRButton::ViewKeyOf(const engine::Camera* camera, const engine::Renderer* renderer) const {
+  ViewKey key;
+  key.camera = const_cast<engine::Camera*>(camera);
+  key.renderer = const_cast<engine::Renderer*>(renderer);
+  key.cameraStamp = camera != nullptr ? camera->object().poseStampInHierarchy() : 0;
+  key.buttonStamp = object().poseStampInHierarchy();
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const glm::vec3 center = renderer != nullptr ? renderer->boundsCenter : glm::vec3(0.0f);
+  const glm::vec3 size = renderer != nullptr ? renderer->boundsSize : glm::vec3(0.0f);
+  key.fields = {camera != nullptr ? bits(camera->fieldOfView) : 0u,
+                camera != nullptr ? bits(camera->aspect) : 0u,
+                camera != nullptr ? bits(camera->nearPlane) : 0u,
+                camera != nullptr ? bits(camera->farPlane) : 0u,
+                bits(center.x),
+                bits(center.y),
+                bits(center.z),
+                bits(size.x),
+                bits(size.y),
+                bits(size.z),
+                bits(angle)};
+  return key;
 }
 
 void VRButton::HandPosCheck() {

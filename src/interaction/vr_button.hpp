@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/event.hpp"
 #include "engine/handle.hpp"
@@ -12,7 +14,8 @@
 
 namespace engine {
 class Camera;
-}
+class Renderer;
+}  // namespace engine
 namespace vr {
 class AvatarController;
 class LocalAvatar;
@@ -70,9 +73,21 @@ class VRButton final : public engine::Script {
   engine::Routine StopPointingLeft();
   engine::Routine StopPointing(vr::HandSide side);
   void SetPose(vr::HandSide side, const char* pose);
+  // What the view values read: the camera and renderer, their pose stamps up the chain, the camera's view
+  // fields, the renderer's bounds and the cone, the floats bit for bit. The same key gives the same values.
+  struct ViewKey {
+    engine::Handle<engine::Camera> camera;
+    engine::Handle<engine::Renderer> renderer;
+    std::uint64_t cameraStamp = 0;
+    std::uint64_t buttonStamp = 0;
+    std::array<std::uint32_t, 11> fields{};  // view fields, bounds centre and size, cone
+    bool operator==(const ViewKey&) const = default;
+  };
+  ViewKey ViewKeyOf(const engine::Camera* camera, const engine::Renderer* renderer) const;
 
   bool isVisible = false;  // view values of the last frame update
   bool isInAngle = false;
+  std::optional<ViewKey> viewKey_;              // the inputs of the view values above
   engine::Handle<engine::SceneObject> presser;  // object of the last collider that touched the button
   engine::Handle<vr::AvatarController> avatarController;
   bool pressCooldown = false;

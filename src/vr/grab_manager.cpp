@@ -63,12 +63,29 @@ void GrabManager::CarryOutRequests() {
       if (target != nullptr) Grab(*grabber, *target);
     }
   }
-  // Held objects follow the first hand that holds them; placed ones glide onto their anchors.
-  for (Grabbable* g : scene().FindAll<Grabbable>()) {
+  // Held objects follow the first hand that holds them; placed ones glide onto their anchors. Only those
+  // this manager took hold of or placed smoothly can be either, so only they are walked.
+  for (const auto& h : moving_) {
+    Grabbable* g = h.Get();
+    if (g == nullptr) continue;
     if (g->glide_) Glide(*g);
     if (g->holds_.empty()) continue;
     if (const Grabber* first = g->holds_.front().grabber.Get()) Follow(*g, *first);
   }
+  std::erase_if(moving_, [](const engine::Handle<Grabbable>& h) {
+    const Grabbable* g = h.Get();
+    return g == nullptr || (g->holds_.empty() && !g->glide_);
+  });
+}
+
+void GrabManager::TrackMoving(Grabbable& g) {
+  // In creation order, as the follow pass has always walked them.
+  auto at = std::find_if(moving_.begin(), moving_.end(), [&](const engine::Handle<Grabbable>& h) {
+    const Grabbable* m = h.Get();
+    return m != nullptr && m->creationOrder() >= g.creationOrder();
+  });
+  if (at != moving_.end() && at->Get() == &g) return;
+  moving_.emplace(at, &g);
 }
 
 void GrabManager::Follow(Grabbable& g, const Grabber& hand) {
@@ -204,6 +221,7 @@ void GrabManager::TakeHold(Grabber& grabber, Grabbable& g) {
   grabber.held_ = &g;
   grabber.manager_ = this;
   HoldBody(g);
+  TrackMoving(g);
 }
 
 void GrabManager::LetGo(Grabber& grabber) {
@@ -255,6 +273,7 @@ void GrabManager::Place(Grabbable& g, PlacementAnchor& anchor, Grabber* by,
   HoldBody(g);
   if (smooth) {
     g.glide_ = Grabbable::Glide{g.object().position(), g.object().rotation(), timeMicros()};
+    TrackMoving(g);
   } else {
     g.object().SetPosition(anchor.object().position());
     g.object().SetRotation(anchor.object().rotation());

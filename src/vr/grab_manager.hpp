@@ -102,12 +102,18 @@ class GrabManager final : public engine::Attachment {
   Grabbable* NearestGrabbable(const Grabber& grabber) const;
   PlacementAnchor* AnchorFor(const Grabbable& g) const;
 
+  // Lists `g` (once, in creation order) among the objects the follow pass walks.
+  void TrackMoving(Grabbable& g);
+
   std::vector<Grabber*> grabbers_;          // the avatar stage's sort buffer, kept between frames
   std::vector<Grabber::Request> requests_;  // one hand's requests being carried out, kept between frames
   // The events being raised, one per nesting level (a handler's grab raises inside a raise), kept with
   // their lists between raises; a deque, so a deeper level leaves the outer events in place.
   std::deque<GrabEvent> events_;
   size_t raising_ = 0;
+  // The grabbables held or gliding that this manager took hold of or placed, in creation order; those that
+  // came to rest or were let go leave at the end of the pass.
+  std::vector<engine::Handle<Grabbable>> moving_;
 };
 
 }  // namespace vr

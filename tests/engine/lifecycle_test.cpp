@@ -322,3 +322,105 @@ TEST(Lookups, ListsBroughtUpToDateAtFrameEndHoldWhatACallWouldFindInCreationOrde
 }
 
 }  // namespace
+
+namespace {
+
+// The states walked up the chain, as the kept ones must give them.
+std::string WalkedStates(const engine::SceneObject& o) {
+  bool active = true;
+  bool destroyed = false;
+  for (const engine::SceneObject* p = &o; p != nullptr; p = p->parent()) {
+    active = active && p->activeSelf();
+    destroyed = destroyed || p->destroyRequested();
+  }
+  return std::string(active ? "active" : "inactive") + (destroyed ? ", destroyed" : "");
+}
+
+std::string KeptStates(const engine::SceneObject& o) {
+  return std::string(o.activeInHierarchy() ? "active" : "inactive") +
+         (o.IsBeingDestroyed() ? ", destroyed" : "");
+}
+
+// Records, in its disable and enable callbacks, what it and a watched object's script see at that moment.
+class StateProbe : public engine::Script {
+ public:
+  StateProbe(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  engine::Script* watched = nullptr;
+
+ protected:
+  void OnEnable() override { Note("Enable"); }
+  void OnDisable() override { Note("Disable"); }
+
+ private:
+  void Note(const char* what) {
+    log_.push_back(name_ + ":" + what + " self " + (IsActiveAndEnabled() ? "on" : "off") +
+                   (watched != nullptr
+                        ? std::string(" watched ") + (watched->IsActiveAndEnabled() ? "on" : "off")
+                        : std::string()));
+  }
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, KeptActiveStatesFollowEveryFlagAndParentChangeDownTheSubtreeAtOnce) {
+  std::vector<std::string> log;
+  engine::SceneObject *root = nullptr, *mid = nullptr, *leaf = nullptr, *other = nullptr;
+  StateProbe* leafProbe = nullptr;
+  TestEngine t([&](engine::Scene& s) {
+    root = &s.CreateObject("root");
+    mid = &s.CreateObject("mid", root);
+    leaf = &s.CreateObject("leaf", mid);
+    other = &s.CreateObject("other");
+    leafProbe = &leaf->Add<StateProbe>(log, "leaf");
+    other->Add<StateProbe>(log, "other").watched = leafProbe;
+  });
+  t.Frame();
+  log.clear();
+  std::vector<engine::SceneObject*> all{root, mid, leaf, other};
+  auto expectKeptEqualsWalked = [&](const std::string& step) {
+    for (const engine::SceneObject* o : all)
+      EXPECT_EQ(KeptStates(*o), WalkedStates(*o)) << step << ": " << o->name();
+    EXPECT_EQ(t.scene().Validate(), "") << step;
+  };
+
+  root->SetActive(false);
+  EXPECT_EQ(KeptStates(*leaf), "inactive");
+  expectKeptEqualsWalked("root off");
+  mid->SetActive(false);
+  root->SetActive(true);  // the leaf stays under its inactive parent
+  expectKeptEqualsWalked("mid off, root on");
+  mid->SetActive(true);
+  expectKeptEqualsWalked("mid on");
+
+  leaf->SetParent(other);
+  other->SetActive(false);  // the watcher's own disable sees the leaf already off
+  expectKeptEqualsWalked("under other, other off");
+  leaf->SetParent(root);  // back under an active parent
+  expectKeptEqualsWalked("back under root");
+  leaf->SetParent(other);  // reparented under an inactive parent
+  EXPECT_FALSE(leafProbe->IsActiveAndEnabled());
+  expectKeptEqualsWalked("under inactive other");
+  leaf->SetParent(mid);
+  other->SetActive(true);
+
+  // A child made under an inactive parent, and one made under a parent to be destroyed.
+  mid->SetActive(false);
+  engine::SceneObject& late = t.scene().CreateObject("late", mid);
+  all.push_back(&late);
+  expectKeptEqualsWalked("made under inactive mid");
+  mid->SetActive(true);
+  t.scene().Destroy(*mid);
+  engine::SceneObject& doomed = t.scene().CreateObject("doomed", leaf);
+  all.push_back(&doomed);
+  EXPECT_EQ(KeptStates(doomed), "active, destroyed");
+  EXPECT_FALSE(leafProbe->IsActiveAndEnabled()) << "a script under an object to be destroyed is off at once";
+  expectKeptEqualsWalked("mid to be destroyed");
+
+  EXPECT_EQ(
+      log, (std::vector<std::string>{
+               "leaf:Disable self off", "leaf:Enable self on", "other:Disable self off watched off",
+               "leaf:Disable self off", "leaf:Enable self on", "leaf:Disable self off", "leaf:Enable self on",
+               "other:Enable self on watched on", "leaf:Disable self off", "leaf:Enable self on"}));
+}

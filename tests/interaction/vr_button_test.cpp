@@ -385,3 +385,53 @@ TEST_F(VRButtonPointingTest, AButtonDeactivatedWhileAHandPointsLeavesThePoseToOt
 }
 
 }  // namespace
+
+namespace {
+
+struct ViewChangeCase {
+  const char* what;
+  float angle;                   // the view cone while the scene rests
+  std::function<void()> change;  // after the frames at rest, before the touch
+  int clicks;
+};
+
+}  // namespace
+
+// The view values are kept while their inputs rest: every change of one of them counts at the next press.
+TEST_F(VRButtonTest, TheViewValuesFollowEveryChangeOfTheirInputsAfterFramesAtRest) {
+  engine::SceneObject* panel = nullptr;  // the button's parent, at the origin
+  const glm::quat halfTurn = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+  const ViewChangeCase cases[] = {
+      {"nothing changes", 60.0f, [] {}, 1},
+      {"the camera turns away", 60.0f, [&] { rig.head->SetLocalRotation(halfTurn); }, 0},
+      {"the avatar above the camera turns", 60.0f, [&] { rig.root->SetRotation(halfTurn); }, 0},
+      {"the button moves behind the camera", 60.0f,
+       [&] {
+         buttonObject().SetPosition({0.2f, 1.3f, -1.0f});
+       },
+       0},
+      {"the button's parent turns", 60.0f, [&] { panel->SetRotation(halfTurn); }, 0},
+      {"the field of view narrows", 60.0f, [&] { rig.camera->fieldOfView = 1.0f; }, 0},
+      {"the bounds move behind the camera", 60.0f,
+       [&] {
+         buttonObject().Get<engine::Renderer>()->boundsCenter = {0, 0, -5};
+       },
+       0},
+      {"the cone narrows", 60.0f, [&] { button->angle = 10.0f; }, 0},
+      {"the cone widens", 10.0f, [&] { button->angle = 60.0f; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetInteraction();
+    calls.clear();
+    LoadButtonScene();
+    panel = &engine.scene().CreateObject("Panel");
+    buttonObject().SetParent(panel);
+    button->useViewAngle = true;
+    button->angle = c.angle;
+    Frames(5);
+    c.change();
+    Press(R);
+    EXPECT_EQ(Haptics().size(), static_cast<size_t>(c.clicks));
+  }
+}

@@ -544,3 +544,70 @@ TEST_F(GrabFixture, AReleasedHandlerSeesTheBodyFreedAndItsOwnSettingWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lid held by one hand while the box it sits on is held by the other; the lid's grabbable is the older.
+struct NestedHolds {
+  vr::Grabbable* box = nullptr;
+  vr::Grabbable* lid = nullptr;
+  VrScene vr{[this](engine::Scene& s) {
+    engine::SceneObject& b = s.CreateObject("Box");
+    b.SetPosition({0.3f, 1, 0.5f});
+    engine::SceneObject& l = s.CreateObject("Lid", &b);
+    l.SetLocalPosition({0, 0.2f, 0});
+    lid = &l.Add<vr::Grabbable>();
+    box = &b.Add<vr::Grabbable>();
+  }};
+};
+
+}  // namespace
+
+TEST(GrabFollow, HeldObjectsFollowInCreationOrderWhateverOrderTheyWereTakenIn) {
+  NestedHolds w;
+  w.vr.driver.Grab(HandSide::Right, *w.box);  // taken first, followed second
+  w.vr.Frame();
+  w.vr.driver.Grab(HandSide::Left, *w.lid);
+  w.vr.Frame();
+  ASSERT_TRUE(w.vr.grabs->IsBeingGrabbed(*w.box));
+  ASSERT_TRUE(w.vr.grabs->IsBeingGrabbed(*w.lid));
+  const glm::vec3 lidBefore = w.lid->object().position();
+  const glm::vec3 right = w.vr.avatar->HandPosition(HandSide::Right);
+  const glm::vec3 left = w.vr.avatar->HandPosition(HandSide::Left);
+  w.vr.driver.SetHandPosition(HandSide::Right, right + glm::vec3(1, 0, 0));
+  w.vr.driver.SetHandPosition(HandSide::Left, left + glm::vec3(0, 1, 0));
+  w.vr.Frame();
+  // The lid follows its hand first, then the box carries it along.
+  EXPECT_NEAR(glm::distance(w.lid->object().position(), lidBefore + glm::vec3(1, 1, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(GrabFixture, AnObjectLetGoOrAtRestMovesAgainWhenTakenOrPlacedAgain) {
+  const glm::vec3 away(-3, 1, -3);  // far from the anchor: a let-go there drops the panel
+  for (int round = 0; round < 2; ++round) {
+    vr.driver.Grab(HandSide::Right, *panel);
+    vr.Frame();
+    const glm::vec3 held = panel->object().position();
+    const glm::vec3 hand = vr.avatar->HandPosition(HandSide::Right);
+    MoveHand(HandSide::Right, hand + glm::vec3(0, 0.5f, 0));
+    EXPECT_NEAR(glm::distance(panel->object().position(), held + glm::vec3(0, 0.5f, 0)), 0.0f, 1e-5f)
+        << "round " << round;
+    MoveHand(HandSide::Right, away);
+    vr.driver.LetGo(HandSide::Right);
+    vr.Frame();
+    const glm::vec3 dropped = panel->object().position();
+    MoveHand(HandSide::Right, hand);
+    EXPECT_EQ(panel->object().position(), dropped) << "let go, it stays: round " << round;
+  }
+  // Placed smoothly twice: each glide ends on the anchor.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(vr.grabs->PlaceOnAnchor(*panel, *roof, true)) << "round " << round;
+    vr.Frames(15);
+    EXPECT_EQ(panel->object().position(), roof->object().position()) << "round " << round;
+    vr.driver.Grab(HandSide::Right, *panel);
+    vr.Frame();
+    MoveHand(HandSide::Right, away);
+    vr.driver.LetGo(HandSide::Right);
+    vr.Frame();
+    ASSERT_EQ(panel->currentAnchor(), nullptr) << "round " << round;
+  }
+}
