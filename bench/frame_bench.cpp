@@ -175,6 +175,15 @@ void BM_BusySceneFrame(benchmark::State& state) {
     it->second = {std::min(it->second.frameMicros, frameMicros), std::max(it->second.allocsPerFrame, allocs)};
   }
 }
-BENCHMARK(BM_BusySceneFrame)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+// Every size steps the same stretch of play, so that each is measured in the same states of its swings.
+constexpr int kMeasuredFrames = 20 * 72;  // 20 s at 72 frames per second
+BENCHMARK(BM_BusySceneFrame)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
