@@ -12,32 +12,29 @@ void FaceAlongView(engine::SceneObject& object, const engine::SceneObject& camer
   object.LookAt(object.position() + view * glm::vec3(0.0f, 0.0f, 1.0f), view * glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;  // a -0 or a NaN counts as a change
+ViewInputs ViewInputs::Of(const engine::SceneObject& object, const engine::SceneObject& camera) {
+  engine::SceneObject* parent = object.parent();
+  return {.parent = engine::Handle<engine::SceneObject>(parent),
+          .parentStamp = parent != nullptr ? parent->poseStampInHierarchy() : 0,
+          .localPosition = object.localPosition(),
+          .localRotation = object.localRotation(),
+          .cameraRotation = camera.rotation()};
 }
 
-}  // namespace
+bool ViewInputs::Same(const ViewInputs& other) const {
+  return parent == other.parent && parentStamp == other.parentStamp &&
+         std::memcmp(&localPosition, &other.localPosition, sizeof localPosition) == 0 &&
+         std::memcmp(&localRotation, &other.localRotation, sizeof localRotation) == 0 &&
+         std::memcmp(&cameraRotation, &other.cameraRotation, sizeof cameraRotation) == 0;
+}
 
 void FaceAlongView(engine::SceneObject& object, const engine::SceneObject& camera, ViewFacingMemo& memo) {
-  // The turn reads the object's world pose (its parent chain, whose stamp moves with any change on it, and
-  // its local pose) and the camera's rotation.
-  engine::SceneObject* parent = object.parent();
-  const std::uint64_t parentStamp = parent != nullptr ? parent->poseStampInHierarchy() : 0;
-  const glm::quat view = camera.rotation();
-  if (memo.kept && memo.parent == engine::Handle<engine::SceneObject>(parent) &&
-      memo.parentStamp == parentStamp && SameBits(memo.localPosition, object.localPosition()) &&
-      SameBits(memo.localRotation, object.localRotation()) && SameBits(memo.cameraRotation, view)) {
+  const ViewInputs inputs = ViewInputs::Of(object, camera);
+  if (memo.kept && memo.inputs.Same(inputs)) {
     if (memo.set) object.SetLocalRotation(memo.turned);
     return;
   }
-  memo.parent = parent;
-  memo.parentStamp = parentStamp;
-  memo.localPosition = object.localPosition();
-  memo.localRotation = object.localRotation();
-  memo.cameraRotation = view;
+  memo.inputs = inputs;
   const std::uint64_t before = object.poseStamp();
   FaceAlongView(object, camera);
   memo.set = object.poseStamp() != before;

@@ -1,7 +1,5 @@
 #include "story/avatar_placement.hpp"
 
-#include <cstring>
-
 #include "engine/camera.hpp"
 #include "vr/avatar.hpp"
 #include "vr/controller_input.hpp"
@@ -71,9 +69,9 @@ void AvatarPlacement::LookAtRotation(engine::SceneObject& go) {
     ReportMissing("_camera");
     return;
   }
-  Facing inputs = FacingInputs(go, *camera);
+  const interaction::ViewInputs inputs = interaction::ViewInputs::Of(go, *camera);
   for (const Facing& f : facings_) {
-    if (SameInputs(f, inputs)) {
+    if (f.kept && f.inputs.Same(inputs)) {
       go.SetLocalRotation(f.turned);
       return;
     }
@@ -82,31 +80,8 @@ void AvatarPlacement::LookAtRotation(engine::SceneObject& go) {
   go.LookAt(go.position() + camera->forward(), camera->up());
   const glm::vec3 after = go.eulerAngles();
   go.SetEulerAngles({after.x, after.y, before.z});
-  inputs.turned = go.localRotation();
-  facings_[nextFacing_] = inputs;
+  facings_[nextFacing_] = {.inputs = inputs, .turned = go.localRotation(), .kept = true};
   nextFacing_ = (nextFacing_ + 1) % kKeptFacings;
-}
-
-// The turn reads the display's world pose and its parent's (through the parent chain, whose stamp moves
-// with any change on it), and the camera's rotation.
-AvatarPlacement::Facing AvatarPlacement::FacingInputs(const engine::SceneObject& go,
-                                                      const engine::SceneObject& camera) {
-  Facing f;
-  f.parent = go.parent();
-  f.parentStamp = go.parent() != nullptr ? go.parent()->poseStampInHierarchy() : 0;
-  f.localPosition = go.localPosition();
-  f.localRotation = go.localRotation();
-  f.cameraRotation = camera.rotation();
-  f.kept = true;
-  return f;
-}
-
-// Bit for bit, so that a -0 or a NaN counts as a change.
-bool AvatarPlacement::SameInputs(const Facing& a, const Facing& b) {
-  return a.kept && b.kept && a.parent == b.parent && a.parentStamp == b.parentStamp &&
-         std::memcmp(&a.localPosition, &b.localPosition, sizeof a.localPosition) == 0 &&
-         std::memcmp(&a.localRotation, &b.localRotation, sizeof a.localRotation) == 0 &&
-         std::memcmp(&a.cameraRotation, &b.cameraRotation, sizeof a.cameraRotation) == 0;
 }
 
 }  // namespace story

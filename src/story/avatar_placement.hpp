@@ -12,6 +12,7 @@
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/script.hpp"
+#include "interaction/view_facing.hpp"
 #include "vr/hand.hpp"
 
 namespace vr {
@@ -65,21 +66,14 @@ class AvatarPlacement : public engine::Script {
  private:
   void TeleportTo(const glm::vec3& position);
 
-  // What one turn of a display depended on, and the local rotation it gave: the same inputs give the same
-  // rotation, so a display at rest under a camera at rest is not turned afresh in every frame.
+  // One turn of a display kept with what it read: the same inputs give the same rotation, so a display at
+  // rest under a camera at rest is not turned afresh in every frame.
   struct Facing {
-    engine::Handle<engine::SceneObject> parent;
-    std::uint64_t parentStamp = 0;  // the parent's pose stamp in the hierarchy
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    interaction::ViewInputs inputs;
     glm::quat turned{1.0f, 0.0f, 0.0f, 0.0f};
     bool kept = false;
   };
   static constexpr std::size_t kKeptFacings = 2;  // the displays turned in every frame
-  static Facing FacingInputs(const engine::SceneObject& go, const engine::SceneObject& camera);
-  static bool SameInputs(const Facing& a, const Facing& b);
-
   Facing facings_[kKeptFacings];
   std::size_t nextFacing_ = 0;  // the slot a new set of inputs takes
   const char* who_;
