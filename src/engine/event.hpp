@@ -178,8 +178,6 @@ class Binding {
     call_(target);
     return true;
   }
-  // Bound to a target that is gone, or was never set.
-  bool targetMissing() const { return targeted_ && target_.Missing(); }
   // Forgets the target: the binding calls nothing from now on and reads as missing (a scene built without
   // this reference), also one that had no target of its own.
   void ForgetTarget() {
