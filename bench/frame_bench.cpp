@@ -2,7 +2,7 @@
 // frame-updating script with a routine waiting in a loop and a collider, every fourth collider is a trigger,
 // every fourth object a grabbable panel, one anchor stands per eight objects, every eighth object swings into
 // its trigger neighbour, the avatar holds a panel and a timeline loops. Reports the frame time and the heap
-// allocations per steady frame (the global operator new and the collision library's allocator hook), for N
+// allocations per steady frame (the global operator new, the collision library's blocks included), for N
 // from 16 to 4096. At the end a summary holds the figures against the targets: at most 4.5 times the frame
 // per 4x objects (the step from 1024 to 4096 printed once more on its own), no allocation in a steady frame,
 // the N = 256 frame under 70 us. With repetitions it takes each N's fastest frame.
@@ -149,26 +149,22 @@ void BM_BusySceneFrame(benchmark::State& state) {
     state.SkipWithError("no swing met its trigger, or no signal fired");
   std::size_t frames = 0;
   std::size_t allocated = 0;
-  std::uint64_t libraryAllocated = 0;
   double seconds = 0;
   for (auto _ : state) {
     const std::size_t before = bench::Allocations();
-    const std::uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocations();
     const auto start = std::chrono::steady_clock::now();
     scene.engine.Step(kFrameMicros);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocated += bench::Allocations() - before;
-    libraryAllocated += engine::PhysicsWorld::libraryAllocations() - libraryBefore;
     ++frames;
   }
   const auto perFrame = [&](double v) { return frames > 0 ? v / static_cast<double>(frames) : 0.0; };
   state.counters["allocs/frame"] = perFrame(static_cast<double>(allocated));
-  state.counters["physics allocs/frame"] = perFrame(static_cast<double>(libraryAllocated));
   state.counters["contacts"] = Busy::contacts;
   // Over repetitions the summary keeps the fastest frame, the one least disturbed by other work on the
   // machine, and the most allocations.
   const double frameMicros = perFrame(seconds) * 1e6;
-  const double allocs = perFrame(static_cast<double>(allocated + libraryAllocated));
+  const double allocs = perFrame(static_cast<double>(allocated));
   if (const auto it = figures.find(n); it == figures.end()) {
     figures[n] = {frameMicros, allocs};
   } else {

@@ -3,12 +3,12 @@
 // plays them with its transcript going nowhere; each benchmark iteration is one run. Every frame is timed
 // and booked to where the run stands: the tutorial, the story state of the line shown last, and the story's
 // busiest stretch (`testWithWallbox` with a day running and the cable plugged in). Prints per booking the
-// median and p99 frame and the heap allocations per frame (the global operator new and the physics
-// library's allocator hook), then the whole run's wall time against its play time, and a summary against
-// the targets. Frames that load a scene or make a copy may allocate and are left out of the allocation
-// figures; frames that write developer-log lines are counted apart, those written while the log's window
-// still fills (the first run's, the window's first lap) apart from those written into a full window. With
-// SOLARHAUS_ALLOCATION_SITES set in the environment, the call stack of every allocation in the busiest
+// median and p99 frame and the heap allocations per frame (the global operator new, which the physics
+// library's blocks reach through the block pool), then the whole run's wall time against its play time, and a
+// summary against the targets. Frames that load a scene or make a copy may allocate and are left out of the
+// allocation figures; frames that write developer-log lines are counted apart, those written while the log's
+// window still fills (the first run's, the window's first lap) apart from those written into a full window.
+// With SOLARHAUS_ALLOCATION_SITES set in the environment, the call stack of every allocation in the busiest
 // stretch's and the tutorial's counted frames is kept and printed by where it comes from.
 // SOLARHAUS_STORY_RUNS=N plays N runs instead of five.
 
@@ -124,10 +124,6 @@ struct Figures {
   }
 } figures;
 
-std::size_t AllAllocations() {
-  return bench::Allocations() + static_cast<std::size_t>(engine::PhysicsWorld::libraryAllocations());
-}
-
 // Where the run stands before a frame: the tutorial that begins a run, the story's state, its busiest
 // stretch, the tutorial the last run's reset brings back.
 std::string Where(engine::Engine& engine, bool lastTutorial) {
@@ -193,7 +189,7 @@ class Session {
       const std::uint64_t copiesBefore = engine_.scene().copiesMade();
       const std::uint64_t logBefore = LogLinesWritten(engine_);
       const bool windowFull = engine_.log().lines().size() == engine_.log().lines().capacity();
-      const std::size_t allocationsBefore = AllAllocations();
+      const std::size_t allocationsBefore = bench::Allocations();
       const std::int64_t now = (f_ - runFrame_) * 1000000 / kFps;
       const int siteTag = !sites ? 0 : where == kBusiest ? 1 : where == kTutorial ? 2 : 0;
       const std::size_t siteMark = bench::AllocationSites::Mark();
@@ -202,7 +198,7 @@ class Session {
       StepFrame(engine_, now - last_, where == kBusiest);
       const double micros =
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-      const std::size_t allocations = AllAllocations() - allocationsBefore;
+      const std::size_t allocations = bench::Allocations() - allocationsBefore;
       bench::AllocationSites::Stop();
       last_ = now;
       const bool loaded = engine_.sceneLoads() != loads_;

@@ -1,8 +1,9 @@
 #include "engine/engine.hpp"
 
 #include <cassert>
-#include "engine/play_time.hpp"
 
+#include "engine/block_pool.hpp"
+#include "engine/play_time.hpp"
 #include "engine/script.hpp"
 
 namespace engine {
@@ -104,6 +105,8 @@ void Engine::LoadSceneNow(int buildIndex) {
   it->second(*scene_);
   scene_->EndBuild();
   scene_->AwakenAll();
+  scene_->BuildTypedLists();
+  BlockPool::TopUp();
 }
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <tuple>
 
+#include "engine/block_pool.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 
@@ -53,13 +53,10 @@ void RigidBody::OnDisable() {
 
 namespace {
 
-std::atomic<std::uint64_t> libraryAllocationCount{0};
-
-void* CountedAlloc(size_t size) {
-  libraryAllocationCount.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
+// The collision library's blocks come from the block pool: bodies, shapes and tree nodes made again when a
+// collider is enabled again or a body moves between the library's trees take nothing from the heap.
+void* LibraryAlloc(size_t size) { return BlockPool::TakeSized(size); }
+void LibraryFree(void* p) { BlockPool::GiveSized(p); }
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -70,6 +67,9 @@ glm::quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 // What the collision world holds for one collider (or for a rigid body without a solid collider).
 struct PhysicsBody {
+  static void* operator new(size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* p, size_t size) noexcept { BlockPool::Give(p, size); }
+
   size_t index = 0;                // in PhysicsWorld::bodies_
   size_t dynamicIndex = SIZE_MAX;  // in PhysicsWorld::dynamic_, when the step moves it
   SceneObject* object = nullptr;
@@ -163,12 +163,9 @@ struct PhysicsWorld::Library {
   PairFilter filter;
 };
 
-std::uint64_t PhysicsWorld::libraryAllocations() { return libraryAllocationCount.load(); }
-void PhysicsWorld::ResetForTests() { libraryAllocationCount.store(0); }
-
 PhysicsWorld::PhysicsWorld() {
   static const bool hooked = [] {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    btAlignedAllocSetCustom(LibraryAlloc, LibraryFree);
     return true;
   }();
   (void)hooked;
@@ -176,6 +173,12 @@ PhysicsWorld::PhysicsWorld() {
   lib_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&lib_->filter);
   lib_->world.setForceUpdateAllAabbs(false);  // resting objects keep their bounds
   lib_->world.setGravity(ToBt(gravity));
+  // Room made with the world, so that the first steps that need some do not allocate it.
+  rebind_.reserve(kListRoom);
+  settle_.reserve(kListRoom);
+  now_.reserve(kListRoom);
+  touching_.reserve(kListRoom);
+  fresh_.reserve(kListRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -576,6 +579,7 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  const bool first = steps_++ == 0;
   PushChanges(Bounds::InStep);
   PushMotion(dt);
   lib_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
@@ -588,6 +592,7 @@ void PhysicsWorld::Step(float dt) {
   settle_.clear();
   ReadBack(dt);
   CollectContacts();
+  if (first) BlockPool::TopUp();  // the scene's bodies are made: spares for what later steps make
 }
 
 namespace {

@@ -128,10 +128,6 @@ class PhysicsWorld {
 
   size_t bodyCount() const { return bodies_.size(); }
 
-  // Heap allocations the collision library made through its allocator hook since the last reset.
-  static std::uint64_t libraryAllocations();
-  static void ResetForTests();
-
  private:
   friend class Collider;
   friend class RigidBody;
@@ -171,6 +167,8 @@ class PhysicsWorld {
   std::vector<Touch> now_;                // kept buffers: steady steps allocate nothing
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted pairs of the last step
   std::vector<Contact> fresh_;
+  std::uint64_t steps_ = 0;
+  static constexpr size_t kListRoom = 64;
   static constexpr int kTidyRounds = 4;  // reinsertions of each resting leaf when the tree is tidied
   static constexpr int kTidyStep = 64;   // at least this many reinsertions a step while tidying
   int tidiedLeaves_ = 0;                 // leaves of the resting tree when it was last tidied

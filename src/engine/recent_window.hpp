@@ -26,6 +26,9 @@ class RecentWindow {
     return slot;
   }
 
+  // Makes the room of a full window at once, so that filling it allocates no more slots.
+  void Reserve() { slots_.reserve(capacity_); }
+
   size_t size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
   size_t capacity() const { return capacity_; }

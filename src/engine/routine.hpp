@@ -6,30 +6,14 @@
 #include <exception>
 #include <utility>
 
+#include "engine/block_pool.hpp"
 #include "engine/play_time.hpp"
+
 namespace engine {
 
 class Routines;
 
 using RoutineId = std::uint64_t;
-
-// Where routine frames live: freed frames are kept in lists by size (steps of 64 bytes up to 2 KiB) and
-// handed out again, so starting a routine in a steady frame allocates nothing once frames of its size have
-// been freed before. Larger frames come from the heap, and so do all in the sanitizer build. Process-wide;
-// single-threaded like the engine.
-class RoutineFramePool {
- public:
-  static void* Take(std::size_t size);
-  static void Give(void* frame, std::size_t size) noexcept;
-
- private:
-  static constexpr std::size_t kStep = 64;
-  static constexpr std::size_t kClasses = 32;
-  struct Free {
-    Free* next;
-  };
-  static inline Free* free_[kClasses] = {};  // engine bookkeeping: freed frames by size class
-};
 
 // A timed routine: a coroutine that `co_await`s Wait(seconds) or NextFrame(). It does nothing until a script
 // starts it (Script::StartRoutine); its first step then runs inside that call.
@@ -39,10 +23,9 @@ class Routine {
     Routines* scheduler = nullptr;
     RoutineId id = 0;
 
-    static void* operator new(std::size_t size) { return RoutineFramePool::Take(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept {
-      RoutineFramePool::Give(frame, size);
-    }
+    // Frames come from the block pool: starting a routine in a steady frame takes nothing from the heap.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Give(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -6,40 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/script.hpp"
 
-// The sanitizer build takes every frame from the heap, so that a use of a freed frame is reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define SOLARHAUS_FRAME_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOLARHAUS_FRAME_POOL 0
-#endif
-#endif
-#ifndef SOLARHAUS_FRAME_POOL
-#define SOLARHAUS_FRAME_POOL 1
-#endif
-
 namespace engine {
-
-void* RoutineFramePool::Take(std::size_t size) {
-  const std::size_t c = (size + kStep - 1) / kStep - 1;
-  if (!SOLARHAUS_FRAME_POOL || size == 0 || c >= kClasses) return ::operator new(size);
-  if (Free* f = free_[c]) {
-    free_[c] = f->next;
-    return f;
-  }
-  return ::operator new((c + 1) * kStep);
-}
-
-void RoutineFramePool::Give(void* frame, std::size_t size) noexcept {
-  const std::size_t c = (size + kStep - 1) / kStep - 1;
-  if (!SOLARHAUS_FRAME_POOL || size == 0 || c >= kClasses) {
-    ::operator delete(frame);
-    return;
-  }
-  Free* f = static_cast<Free*>(frame);
-  f->next = free_[c];
-  free_[c] = f;
-}
 
 void Wait::await_suspend(Routine::Handle h) const {
   h.promise().scheduler->SuspendFor(h.promise().id, micros);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/block_pool.hpp"
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
@@ -86,6 +87,7 @@ SceneObject& Scene::InstantiateCopy(const ObjectTemplate& objectTemplate, SceneO
   }
   if (copy.activeInHierarchy()) Awaken(copy);
   WakePending();
+  BlockPool::TopUp();  // the copy's bodies are made in a later step: they take spare blocks
   return copy;
 }
 
@@ -160,7 +162,15 @@ Camera* Scene::MainCamera() const {
 }
 
 void Scene::RebuildTyped(TypedCache& cache) const {
-  if (!cache.items.empty()) retiredLists_.push_back(std::exchange(cache.items, {}));
+  if (!cache.items.empty()) {
+    std::vector<Handle<Attachment>> fresh;
+    if (!spareLists_.empty()) {
+      fresh = std::move(spareLists_.back());
+      spareLists_.pop_back();
+    }
+    fresh.reserve(cache.items.size());
+    retiredLists_.push_back(std::exchange(cache.items, std::move(fresh)));
+  }
   for (const auto& h : attachments_) {
     if (Attachment* a = h.Get(); a != nullptr && cache.matches(*a)) cache.items.push_back(h);
   }
@@ -176,9 +186,28 @@ std::uint64_t Scene::NewestCreationOrder() const {
   return 0;
 }
 
-std::size_t NextTypeSlot() {
-  static std::size_t next = 0;
-  return next++;
+namespace {
+std::vector<TypeTest>& TypeTests() {
+  static std::vector<TypeTest> tests;  // by slot; engine bookkeeping
+  return tests;
+}
+}  // namespace
+
+std::size_t NewTypeSlot(TypeTest matches) {
+  TypeTests().push_back(matches);
+  return TypeTests().size() - 1;
+}
+
+TypeTest Scene::TypeTestOf(std::size_t slot) { return TypeTests()[slot]; }
+
+void Scene::BuildTypedLists() {
+  const std::size_t slots = TypeTests().size();
+  if (typedCaches_.size() < slots) typedCaches_.resize(slots);
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    TypedCache& cache = typedCaches_[slot];
+    if (cache.matches == nullptr) cache.matches = TypeTests()[slot];
+    if (cache.version != attachmentsVersion_) RebuildTyped(cache);
+  }
 }
 
 void Scene::RefreshTypedLists() {
@@ -385,7 +414,13 @@ void Scene::RunLateFrames() {
 }
 
 void Scene::FlushDestroys() {
-  retiredLists_.clear();  // views live within a frame
+  // Views live within a frame: the lists they walked become spares.
+  for (auto& list : retiredLists_) {
+    if (spareLists_.size() == kSpareLists) break;
+    list.clear();
+    spareLists_.push_back(std::move(list));
+  }
+  retiredLists_.clear();
   if (!pendingObjectDestroys_.empty() || !pendingAttachmentDestroys_.empty()) DestroyPending();
   RefreshTypedLists();
 }

@@ -23,6 +23,7 @@ class Script;
 class Camera;
 class PhysicsWorld;
 class Collider;
+using TypeTest = bool (*)(const Attachment&);  // whether an attachment is of one type
 
 // An object template: builds a copy's content. Instantiate names the copy after the template + "(Clone)".
 struct ObjectTemplate {
@@ -167,6 +168,9 @@ class Scene {
   void Awaken(SceneObject& root);
   // Wakes every active root after the builder has run.
   void AwakenAll();
+  // Builds the lists of every type looked up so far (in any scene), so that a first lookup of a type in a
+  // later frame allocates nothing.
+  void BuildTypedLists();
 
   // The one way an attachment leaves play: its timed work stops first, then it is disabled, and on destroy
   // it hears OnDestroy (if it was created).
@@ -199,17 +203,19 @@ class Scene {
   const std::vector<Handle<Attachment>>& Typed() const;
 
   struct TypedCache {
-    bool (*matches)(const Attachment&) = nullptr;
+    TypeTest matches = nullptr;
     std::uint64_t version = 0;            // the attachmentsVersion_ the list reflects
     std::uint64_t lastCreationOrder = 0;  // of the newest attachment looked at
     std::vector<Handle<Attachment>> items;
   };
-  // Builds the list afresh in a new vector: a view made earlier in the frame may still walk the old one.
+  // Builds the list afresh in another vector (a spare one when there is one): a view made earlier in the
+  // frame may still walk the old one.
   void RebuildTyped(TypedCache& cache) const;
   std::uint64_t NewestCreationOrder() const;
   // At the end of a frame, when no view is left: brings every list up to date in place (destroyed entries
   // out, newer attachments in), so a later frame's lookup finds it current and allocates nothing.
   void RefreshTypedLists();
+  static TypeTest TypeTestOf(std::size_t slot);
   void DestroyPending();
 
   // Lists for the walks of enable, disable and destroy callbacks, which callbacks may nest: one pair per
@@ -248,7 +254,10 @@ class Scene {
   // By type slot (see TypeSlot); a deque, so a new type's list leaves the others' lists in place.
   mutable std::deque<TypedCache> typedCaches_;
   mutable std::vector<std::vector<Handle<Attachment>>>
-      retiredLists_;                 // lists views may still walk, kept to frame end
+      retiredLists_;  // lists views may still walk, kept to frame end
+  // Retired lists' storage, emptied at frame end, for the next lists built afresh.
+  mutable std::vector<std::vector<Handle<Attachment>>> spareLists_;
+  static constexpr size_t kSpareLists = 4;
   std::deque<WalkLists> walkLists_;  // a deque: a nested walk's new level leaves the outer ones in place
   size_t walkDepth_ = 0;
   // Scripts in creation order, one list per walk; a script leaves a list once it proves to lack the callback.
@@ -265,11 +274,13 @@ class Scene {
 };
 
 // A small number for each attachment type that is looked up, handed out on its first lookup: the index of
-// its list in every scene.
-std::size_t NextTypeSlot();
+// its list in every scene. The type's test is kept with it, so that a scene can build the lists of every type
+// looked up so far when it loads.
+std::size_t NewTypeSlot(TypeTest matches);
 template <class T>
 std::size_t TypeSlot() {
-  static const std::size_t slot = NextTypeSlot();
+  static const std::size_t slot =
+      NewTypeSlot([](const Attachment& a) { return dynamic_cast<const T*>(&a) != nullptr; });
   return slot;
 }
 
@@ -279,9 +290,7 @@ const std::vector<Handle<Attachment>>& Scene::Typed() const {
   const std::size_t slot = TypeSlot<T>();
   if (slot >= typedCaches_.size()) typedCaches_.resize(slot + 1);
   TypedCache& cache = typedCaches_[slot];
-  if (cache.matches == nullptr) {
-    cache.matches = [](const Attachment& a) { return dynamic_cast<const T*>(&a) != nullptr; };
-  }
+  if (cache.matches == nullptr) cache.matches = TypeTestOf(slot);
   if (cache.version != attachmentsVersion_) RebuildTyped(cache);
   return cache.items;
 }

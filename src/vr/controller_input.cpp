@@ -11,10 +11,15 @@ void ControllerInput::PressDown(HandSide hand, ControllerButton button) {
   pressFrame_[{hand, button}] = frameCount();
 }
 
-void ControllerInput::SendHapticClick(HandSide hand, std::string clip, float amplitude, float duration,
+void ControllerInput::SendHapticClick(HandSide hand, std::string_view clip, float amplitude, float duration,
                                       bool mixed) {
-  haptics_.push_back(
-      {hand, std::move(clip), amplitude, duration, mixed, static_cast<double>(timeMicros()) * 1e-6});
+  HapticClick& click = haptics_.Next();  // a full window's oldest, its clip's buffer reused
+  click.hand = hand;
+  click.clip.assign(clip);
+  click.amplitude = amplitude;
+  click.duration = duration;
+  click.mixed = mixed;
+  click.time = static_cast<double>(timeMicros()) * 1e-6;
 }
 
 }  // namespace vr

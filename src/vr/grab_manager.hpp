@@ -41,11 +41,13 @@ class GrabManager final : public engine::Attachment {
   GrabEventSignal objectRemoving;
   GrabEventSignal objectRemoved;
 
-  // The first event's room (both hands letting go) and a request list's, swapped with the grabbers', are
-  // made with the manager, so raising an event or taking requests allocates nothing.
+  // The first event's room (both hands letting go), a request list's, swapped with the grabbers', and the
+  // follow list's are made with the manager, so raising an event, taking requests or taking hold allocates
+  // nothing.
   GrabManager() {
     events_.emplace_back().lettingGo.reserve(2);
     requests_.reserve(4);
+    moving_.reserve(4);
   }
 
   // The first active grab manager of the scene, or nullptr.

@@ -289,6 +289,63 @@ TEST(Lookups, ALoopOverAllOfATypeWalksTheListAsItBeganWhileItsBodyAddsMore) {
   EXPECT_EQ(scene.FindAll<Marker>().size(), 6u);
 }
 
+// Lists rebuilt within a frame take the storage of lists retired in earlier frames; a loop still walking a
+// list retired in this frame keeps it, however many rebuilds nest inside it.
+TEST(Lookups, NestedRebuildsInFrameAfterFrameLeaveEveryLoopItsOwnList) {
+  testing_support::TestEngine t([](engine::Scene& s) {
+    for (int i = 0; i < 3; ++i) s.CreateObject("m").Add<Marker>();
+  });
+  engine::Scene& scene = t.scene();
+  for (int frame = 0; frame < 6; ++frame) {
+    const size_t before = scene.FindAll<Marker>().size();
+    size_t outer = 0;
+    for (Marker* m : scene.FindAll<Marker>()) {
+      ASSERT_NE(m, nullptr);
+      if (outer++ == 0) {
+        m->object().Add<Marker>();
+        size_t inner = 0;
+        for (Marker* n : scene.FindAll<Marker>()) {
+          if (inner++ == 0) n->object().Add<Marker>();
+        }
+        EXPECT_EQ(inner, before + 1) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(outer, before) << "frame " << frame;
+    EXPECT_EQ(scene.FindAll<Marker>().size(), before + 2) << "frame " << frame;
+    t.Frame();
+  }
+}
+
+// A type looked up in an earlier scene has its list built when the next scene loads; what is added later
+// joins it as before.
+TEST(Lookups, ATypeLookedUpBeforeHasItsListBuiltWithTheNextScene) {
+  struct Tagged final : engine::Attachment {
+    explicit Tagged(std::string n) : name(std::move(n)) {}
+    std::string name;
+  };
+  engine::Engine e;
+  for (int index : {0, 1}) {
+    e.RegisterScene(index, [index](engine::Scene& s) {
+      s.CreateObject("a").Add<Tagged>(index == 0 ? "x" : "a");
+      engine::SceneObject& hidden = s.CreateObject("b");
+      hidden.Add<Tagged>("b");
+      hidden.SetActive(false);
+    });
+  }
+  auto names = [&] {
+    std::string out;
+    for (Tagged* n : e.scene().FindAll<Tagged>()) out += n->name;
+    return out;
+  };
+  e.LoadSceneNow(0);
+  EXPECT_EQ(names(), "xb");
+  e.LoadSceneNow(1);
+  e.scene().Find("a")->Add<Tagged>("c");
+  EXPECT_EQ(names(), "abc");
+  e.Step(20000);
+  EXPECT_EQ(names(), "abc");
+}
+
 // The lists are brought up to date at the end of a frame, not at the next lookup: what was destroyed leaves,
 // what was added (a copy, an attachment on an old object) joins in creation order.
 TEST(Lookups, ListsBroughtUpToDateAtFrameEndHoldWhatACallWouldFindInCreationOrder) {

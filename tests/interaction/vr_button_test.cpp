@@ -162,7 +162,7 @@ TEST_F(VRButtonTest, ThePressGateDecidesClickListenersAndCooldown) {
 TEST_F(VRButtonTest, TheCooldownIgnoresTouchesWithoutAClickUntil0_3SecondsAfterThePress) {
   LoadButtonScene();
   Press(R);
-  const double pressedAt = Haptics().at(0).time;
+  const double pressedAt = Haptics()[0].time;
   Withdraw(R);
   Seconds(0.1);
   Press(L);  // another hand is refused as well
@@ -225,7 +225,7 @@ TEST_F(VRButtonTest, AButtonHiddenDuringItsCooldownIsPressableWhenShownAgainAfte
 TEST_F(VRButtonTest, AHiddenButtonsCooldownEndsExactly0_3SecondsAfterThePress) {
   LoadButtonScene();
   Press(R);
-  const double pressedAt = Haptics().at(0).time;
+  const double pressedAt = Haptics()[0].time;
   buttonObject().SetActive(false);  // ends the cooldown routine
   buttonObject().SetActive(true);
   // A touch every 0.06 s: the first click after the press is the first touch at or after 0.3 s.
@@ -372,7 +372,7 @@ TEST_F(VRButtonPointingTest, AButtonThatMayNotMoveTheRightHandLeavesItsPoseAlone
   rig.root->Add<GrabbableObjectCounter>();
   TouchWith(R, a.object());
   EXPECT_EQ(calls, (std::vector<std::string>{"A:pressed"}));
-  EXPECT_EQ(Haptics().at(0).hand, R);
+  EXPECT_EQ(Haptics()[0].hand, R);
 }
 
 TEST_F(VRButtonPointingTest, AButtonDeactivatedWhileAHandPointsLeavesThePoseToOtherWriters) {

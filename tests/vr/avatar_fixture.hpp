@@ -69,7 +69,7 @@ class AvatarTest : public ::testing::Test {
   }
 
   std::string Pose(vr::HandSide side) const { return rig.controller->DefaultPoseOverride(side); }
-  const std::vector<vr::HapticClick>& Haptics() const { return rig.input->haptics(); }
+  const engine::RecentWindow<vr::HapticClick>& Haptics() const { return rig.input->haptics(); }
 
   engine::Engine engine;
   vr::PlayerDriver player{engine};

@@ -28,6 +28,25 @@ TEST(Avatar, AKeyIsDownOnlyInTheFrameThePlayerPressesIt) {
   EXPECT_FALSE(vr.engine.keyboard().GetKeyDown(engine::Key::UpArrow));
 }
 
+// A long session's clicks: the last ones are kept in order, the older ones only counted.
+TEST(Avatar, HapticClicksKeepTheLastOnesAndCountAll) {
+  testing_support::VrScene vr;
+  const size_t sent = vr::ControllerInput::kHapticsKept * 3 + 5;
+  for (size_t i = 0; i < sent; ++i) {
+    vr.input->SendHapticClick(i % 2 == 0 ? vr::HandSide::Left : vr::HandSide::Right,
+                              "clip " + std::to_string(i), 0.5f, 0.05f, i % 3 == 0);
+  }
+  const auto& haptics = vr.input->haptics();
+  ASSERT_EQ(haptics.size(), vr::ControllerInput::kHapticsKept);
+  EXPECT_EQ(haptics.written(), sent);
+  for (size_t k = 0; k < haptics.size(); ++k) {
+    const size_t i = sent - haptics.size() + k;
+    EXPECT_EQ(haptics[k].clip, "clip " + std::to_string(i));
+    EXPECT_EQ(haptics[k].hand, i % 2 == 0 ? vr::HandSide::Left : vr::HandSide::Right);
+    EXPECT_EQ(haptics[k].mixed, i % 3 == 0);
+  }
+}
+
 // Notes in its physics steps whether the left stick's press is down.
 class PressProbe : public engine::Script {
  public:
