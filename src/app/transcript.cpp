@@ -99,8 +99,12 @@ void Transcript::Labels() {
   const auto quiet = engine::SecondsToMicros(kQuietSeconds);
   const auto settle = engine::SecondsToMicros(kSettleSeconds);
   for (engine::TextLabel* label : engine_.scene().FindAll<engine::TextLabel>()) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(label->slot()) << 32) | label->generation();
-    Seen* it = &seen_[key];
+    if (label->slot() >= seen_.size()) seen_.resize(label->slot() + 1);
+    Seen* it = &seen_[label->slot()];
+    if (it->generation != label->generation()) {
+      *it = Seen{};  // another label took the slot
+      it->generation = label->generation();
+    }
     const bool visible = label->IsActiveAndEnabled() && !label->text.empty();
     if (!visible) {
       it->visible = false;

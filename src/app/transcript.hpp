@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/dev_log.hpp"
@@ -43,6 +42,7 @@ class Transcript {
     std::int64_t shownSinceMicros = 0;
     bool quietChange = false;  // the text in view replaced one shown for kQuietSeconds or longer
     bool visible = false;
+    std::uint32_t generation = 0;  // of the label in this handle slot
   };
 
   void SceneLoads();
@@ -56,8 +56,8 @@ class Transcript {
   bool withLog_;
   std::uint64_t sceneLoad_ = 0;  // the engine's load count when the scene on display loaded
   std::int64_t runStartMicros_ = 0;
-  std::unordered_map<std::uint64_t, Seen> seen_;  // by the label's slot and generation
-  std::uint64_t soundsRead_ = 0;                  // the number of the next record entry to write
+  std::vector<Seen> seen_;        // by the label's handle slot
+  std::uint64_t soundsRead_ = 0;  // the number of the next record entry to write
   // Log lines heard as they were written, written out after the frame; slots are reused.
   std::vector<engine::DevLog::Line> logPending_;
   size_t logPendingCount_ = 0;

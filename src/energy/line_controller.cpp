@@ -240,9 +240,14 @@ void LineController::Recolor(engine::LineRenderer* line, const char* field, cons
     SetFlowColor(*line, color, "LineController", field);
     return;
   }
+  // Unchanged since the last paint: the slot still holds the painted copy (so it is alive), unset since.
+  const engine::Material* painted = paint->material;
+  if (painted != nullptr && line->sharedMaterial(0) == painted && paint->stamp == painted->stamp() &&
+      paint->color == color) {
+    return;
+  }
   engine::Material* material = line->NeedInstanceMaterial(0, "LineController", field);
   if (material == nullptr) return;
-  if (paint->material == material && paint->stamp == material->stamp() && paint->color == color) return;
   material->SetColor("_EmissionColor", color);
   *paint = {material, material->stamp(), color};
 }

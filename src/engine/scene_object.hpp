@@ -246,4 +246,21 @@ std::vector<T*> SceneObject::GetAllIncludingInactive() const {
   return out;
 }
 
+// What Get<T>() finds on an object, kept: the first T stays the first while it lives and is not being
+// destroyed (attachments join at the back and never stop being destroyed), so a lookup in every frame
+// checks its handle instead of walking the attachments. Nothing found is looked for again each time.
+template <class T>
+class KeptGet {
+ public:
+  T* Of(const SceneObject& object) const {
+    if (T* t = kept_.Get(); t != nullptr && &t->object() == &object && !t->destroyRequested()) return t;
+    T* found = object.Get<T>();
+    kept_ = found;
+    return found;
+  }
+
+ private:
+  mutable Handle<T> kept_;
+};
+
 }  // namespace engine

@@ -40,8 +40,7 @@ void ComponentInformation::OnFrame() {
     FaceAlongView(*canvas, camera->object(), facing_);
   isLookingAtComponent = IsLookingAtObject(*camera, openAngle);
   const engine::SceneObject* model = object().child(0);
-  isVisible =
-      engine::IsVisibleFromCamera(camera, model != nullptr ? model->Get<engine::Renderer>() : nullptr);
+  isVisible = engine::IsVisibleFromCamera(camera, model != nullptr ? modelRenderer_.Of(*model) : nullptr);
   const float distance = glm::distance(camera->position(), object().position());
   const bool show = isBeingGrabbed() && isLookingAtComponent && isVisible && distance <= viewRange;
   if (show && !isOpened) {

@@ -19,6 +19,10 @@ class Grabbable;
 struct GrabEvent;
 }  // namespace vr
 
+namespace engine {
+class Renderer;
+}  // namespace engine
+
 namespace interaction {
 
 // A panel beside a held component that fades in (1 s, smooth step) while the main camera looks along the
@@ -58,6 +62,7 @@ class ComponentInformation final : public engine::Script {
   bool isLookingAtComponent = false;
   ViewFacingMemo facing_;  // the info canvas's last turn
   bool isVisible = false;
+  engine::KeptGet<engine::Renderer> modelRenderer_;
 };
 
 }  // namespace interaction

@@ -93,7 +93,7 @@ void HoloWatch::ApplyClosedState() {
 
 void HoloWatch::SetProjectorEmission(const glm::vec4& color) {
   const engine::SceneObject* projector = Need(holoProjector, "holoProjector");
-  engine::Renderer* renderer = projector != nullptr ? projector->Get<engine::Renderer>() : nullptr;
+  engine::Renderer* renderer = projector != nullptr ? projectorRenderer_.Of(*projector) : nullptr;
   if (renderer == nullptr || renderer->materialCount() <= kProjectorMaterial) return;
   if (engine::Material* m = renderer->NeedInstanceMaterial(kProjectorMaterial, "HoloWatch", "holoProjector"))
     m->SetColor("_EmissionColor", color);

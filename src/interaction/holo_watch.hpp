@@ -8,6 +8,10 @@
 #include "engine/script.hpp"
 #include "interaction/view_facing.hpp"
 
+namespace engine {
+class Renderer;
+}  // namespace engine
+
 namespace interaction {
 
 class VRButton;
@@ -83,6 +87,7 @@ class HoloWatch final : public engine::Script {
   engine::RoutineId closeRoutine_ = 0;  // the closing sequence still waiting, if any
   ViewFacingMemo canvasFacing_;
   ViewFacingMemo notificationFacing_;
+  engine::KeptGet<engine::Renderer> projectorRenderer_;
 };
 
 }  // namespace interaction

@@ -22,7 +22,7 @@ void VRButton::OnStart() { avatarController = vr::LocalAvatar::ControllerOf(scen
 void VRButton::OnFrame() {
   HandPosCheck();
   const engine::Camera* camera = scene().MainCamera();
-  const engine::Renderer* renderer = object().Get<engine::Renderer>();
+  const engine::Renderer* renderer = renderer_.Of(object());
   // A button and a camera at rest keep their view values.
   const ViewKey key = ViewKeyOf(camera, renderer);
   if (viewKey_ == key) return;

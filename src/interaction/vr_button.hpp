@@ -73,6 +73,7 @@ class VRButton final : public engine::Script {
   engine::Routine StopPointingLeft();
   engine::Routine StopPointing(vr::HandSide side);
   void SetPose(vr::HandSide side, const char* pose);
+  engine::KeptGet<engine::Renderer> renderer_;
   // What the view values read: the camera and renderer, their pose stamps up the chain, the camera's view
   // fields, the renderer's bounds and the cone, the floats bit for bit. The same key gives the same values.
   struct ViewKey {

@@ -27,7 +27,7 @@ glm::vec3 LocalAvatar::HandPosition(HandSide side) const {
 
 AvatarController* LocalAvatar::controller() const { return object().Get<AvatarController>(); }
 
-ControllerInput* LocalAvatar::input() const { return object().Get<ControllerInput>(); }
+ControllerInput* LocalAvatar::input() const { return input_.Of(object()); }
 
 HandPose LocalAvatar::RuntimeHandPose(HandSide side) const {
   if (const engine::SceneObject* bone = HandBone(side)) {

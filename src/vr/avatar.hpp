@@ -80,6 +80,7 @@ class LocalAvatar final : public engine::Attachment {
 
   std::array<std::optional<glm::vec3>, 2> targets_;
   std::array<std::optional<glm::quat>, 2> turns_;
+  engine::KeptGet<ControllerInput> input_;
 };
 
 }  // namespace vr

@@ -69,3 +69,37 @@ TEST(SceneMaterials, SharedMaterialsAreTheScenesOwnAndOutliveItsRenderersAtUnloa
 }
 
 }  // namespace
+
+namespace {
+
+struct Part final : engine::Attachment {
+  explicit Part(int n) : number(n) {}
+  int number;
+};
+
+// A kept lookup gives what Get finds, whatever happened to the object's attachments since the last call.
+TEST(SceneLookup, AKeptGetFindsWhatGetFindsAfterAddsAndDestroys) {
+  testing_support::TestEngine t([](engine::Scene& s) { s.CreateObject("o"); });
+  engine::SceneObject& o = *t.scene().Find("o");
+  engine::SceneObject& other = t.scene().CreateObject("other");
+  other.Add<Part>(9);
+  engine::KeptGet<Part> kept;
+  auto same = [&](const char* when) {
+    EXPECT_EQ(kept.Of(o), o.Get<Part>()) << when;
+    EXPECT_EQ(kept.Of(o), o.Get<Part>()) << when << ", asked again";
+  };
+  same("none yet");
+  Part& first = o.Add<Part>(1);
+  same("one added");
+  o.Add<Part>(2);
+  same("a second added behind it");
+  t.scene().Destroy(first);
+  same("the first being destroyed");
+  t.Frame();
+  same("the first destroyed");
+  EXPECT_EQ(kept.Of(o)->number, 2);
+  EXPECT_EQ(kept.Of(other)->number, 9) << "asked for another object";
+  same("back on the first object");
+}
+
+}  // namespace
