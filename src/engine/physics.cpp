@@ -1,41 +1,17 @@
 #include "engine/physics.hpp"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <tuple>
 
 #include "engine/block_pool.hpp"
+#include "engine/physics_body.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 
 namespace engine {
-
-// --- containment tests (the toolkit's own, independent of the collision world)
-
-glm::vec3 Collider::WorldCenter() const { return object().TransformPoint(center); }
-
-glm::vec3 BoxCollider::WorldHalfExtents() const { return glm::abs(size * object().lossyScale()) * 0.5f; }
-
-bool BoxCollider::ContainsPoint(const glm::vec3& worldPoint, float margin) const {
-  // In the box's own axes, the point's offset from the centre against the half extents plus the margin.
-  const glm::vec3 offset = glm::inverse(object().rotation()) * (worldPoint - WorldCenter());
-  const glm::vec3 half = WorldHalfExtents() + glm::vec3(margin);
-  return std::abs(offset.x) <= half.x && std::abs(offset.y) <= half.y && std::abs(offset.z) <= half.z;
-}
-
-float SphereCollider::WorldRadius() const {
-  const glm::vec3 s = glm::abs(object().lossyScale());
-  return radius * std::max({s.x, s.y, s.z});
-}
-
-bool SphereCollider::ContainsPoint(const glm::vec3& worldPoint) const {
-  return glm::distance(worldPoint, WorldCenter()) <= WorldRadius();
-}
 
 // --- membership: colliders and bodies are in the world while they are live
 
@@ -58,61 +34,6 @@ namespace {
 void* LibraryAlloc(size_t size) { return BlockPool::TakeSized(size); }
 void LibraryFree(void* p) { BlockPool::GiveSized(p); }
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-
-}  // namespace
-
-// What the collision world holds for one collider (or for a rigid body without a solid collider).
-struct PhysicsBody {
-  static void* operator new(size_t size) { return BlockPool::Take(size); }
-  static void operator delete(void* p, size_t size) noexcept { BlockPool::Give(p, size); }
-
-  size_t index = 0;                // in PhysicsWorld::bodies_
-  size_t dynamicIndex = SIZE_MAX;  // in PhysicsWorld::dynamic_, when the step moves it
-  SceneObject* object = nullptr;
-  Collider* collider = nullptr;  // null for a bare rigid body; a collider leaves the world before it is freed
-  Handle<RigidBody> driver;      // the rigid body that gives it mass, when it carries one
-  std::uint64_t order = 0;       // creation order of the collider
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> bt;
-  // What was pushed last, to notice changes.
-  Collider::Shape kind = Collider::Shape::Sphere;
-  glm::vec3 size{0.0f};
-  float radius = 0.0f;
-  glm::vec3 center{0.0f};
-  glm::vec3 scale{0.0f};
-  bool trigger = false;
-  std::uint32_t group = 0, mask = 0;
-  bool kinematic = true;
-  bool freezeRotation = false;
-  float mass = 0.0f;
-  std::uint64_t poseStamp = 0;
-  std::uint64_t rebindPass = 0;
-  bool inWorld = false;
-  bool fixed = false;  // a solid collider code never moved: static in the world, off its per-body walks
-  bool moved = false;  // code moved it once: kinematic from then on
-  // Where a dynamic body last came to a stop, and for how long its steps have kept it there.
-  btTransform restPose = btTransform::getIdentity();
-  btVector3 restVelocity{0, 0, 0};
-  btVector3 restSpin{0, 0, 0};
-  float stillSeconds = 0.0f;
-  // Taken from restPose when it is set: its rotation, and whether that rotation counts as within the rest
-  // angle of itself (the test a step that keeps the rotation's bits makes).
-  btQuaternion restRotation = btQuaternion::getIdentity();
-  bool restRotationKept = true;
-  // The damping last worked out from a drag and a step time.
-  float dampingDrag = 0.0f;
-  float dampingStep = 0.0f;
-  float damping = 0.0f;
-
-  bool dynamic() const { return dynamicIndex != SIZE_MAX; }
-};
-
-namespace {
-
 bool Interacts(const PhysicsBody& a, const PhysicsBody& b) {
   if (a.object == b.object) return false;
   if (a.collider == nullptr || b.collider == nullptr) return false;
@@ -125,43 +46,24 @@ bool Interacts(const PhysicsBody& a, const PhysicsBody& b) {
   return a.trigger || b.trigger || a.dynamic() || b.dynamic();
 }
 
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const auto* a = static_cast<const PhysicsBody*>(
-        static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    const auto* b = static_cast<const PhysicsBody*>(
-        static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-    return a != nullptr && b != nullptr && Interacts(*a, *b);
-  }
-};
-
-// The library's world, less one pass: before each step it predicts the motion of every awake body for
-// continuous collision, which only a body with a motion threshold uses. While none has one, only what that
-// pass leaves behind is done: the predictive contacts released and each body's hit fraction reset.
-struct DynamicsWorld final : btDiscreteDynamicsWorld {
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void createPredictiveContacts(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
-        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-        return;
-      }
-    }
-    releasePredictiveContacts();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
-  }
-};
-
 }  // namespace
 
-struct PhysicsWorld::Library {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
-};
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const PhysicsBody* a = BodyOf(p0);
+  const PhysicsBody* b = BodyOf(p1);
+  return a != nullptr && b != nullptr && Interacts(*a, *b);
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
 
 PhysicsWorld::PhysicsWorld() {
   static const bool hooked = [] {
@@ -595,73 +497,4 @@ void PhysicsWorld::Step(float dt) {
   if (first) BlockPool::TopUp();  // the scene's bodies are made: spares for what later steps make
 }
 
-namespace {
-
-const PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
-  return static_cast<const PhysicsBody*>(
-      static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-}
-
-bool InMask(const PhysicsBody* body, std::uint32_t mask) {
-  if (body == nullptr || body->collider == nullptr) return false;
-  const int layer = body->object->layer();
-  return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
-}
-
-// The nearest hit on a collider whose object's layer is in the mask.
-struct LayerRay final : btCollisionWorld::ClosestRayResultCallback {
-  LayerRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask)
-      : ClosestRayResultCallback(from, to), mask(layerMask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return InMask(BodyOf(proxy), mask); }
-  std::uint32_t mask;
-};
-
-// The earliest created collider in the mask that holds a point.
-struct PointQuery final : btBroadphaseAabbCallback {
-  PointQuery(const glm::vec3& at, std::uint32_t layerMask) : point(at), mask(layerMask) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const PhysicsBody* body = BodyOf(proxy);
-    if (InMask(body, mask) && (found == nullptr || body->order < found->order) &&
-        body->collider->ContainsPoint(point)) {
-      found = body;
-    }
-    return true;
-  }
-  glm::vec3 point;
-  std::uint32_t mask;
-  const PhysicsBody* found = nullptr;
-};
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           std::uint32_t layerMask, RaycastHit* hit) const {
-  const float length = glm::length(direction);
-  if (!(maxDistance >= 0.0f) || !(length > 0.0f) || !std::isfinite(length) ||
-      !std::isfinite(origin.x + origin.y + origin.z)) {
-    return false;
-  }
-  // Poses moved since the last step count: bring the world up to date first (no callbacks run).
-  const_cast<PhysicsWorld*>(this)->PushChanges(Bounds::Now);
-  const glm::vec3 dir = direction / length;
-  // A ray that starts inside a volume hits it at distance 0; the ray test only sees surfaces it enters.
-  PointQuery inside(origin, layerMask);
-  lib_->broadphase.aabbTest(ToBt(origin), ToBt(origin), inside);
-  if (inside.found != nullptr) {
-    if (hit != nullptr) *hit = {inside.found->collider, origin, 0.0f};
-    return true;
-  }
-  // A little beyond the reach, so that a surface at exactly maxDistance counts.
-  const float reach = std::min(maxDistance, kMaxRayLength) + kTouchTolerance;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * reach);
-  LayerRay ray(from, to, layerMask);
-  lib_->world.rayTest(from, to, ray);
-  if (!ray.hasHit()) return false;
-  if (hit != nullptr) {
-    const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
-    *hit = {body->collider, FromBt(ray.m_hitPointWorld), ray.m_closestHitFraction * reach};
-  }
-  return true;
-}
 }  // namespace engine
