@@ -31,11 +31,6 @@ std::string Attachment::NamedOwner(std::string_view kind) const {
   return std::string(kind) + " '" + object_->name() + "'";
 }
 
-bool Attachment::IsActiveAndEnabled() const {
-  // The object's kept states stand for the chain: every object active and none of them to be destroyed.
-  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
-}
-
 void Attachment::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -27,7 +27,7 @@ class Attachment : public Tracked {
   bool enabled() const { return enabled_; }
   // Enabling or disabling runs OnEnable / OnDisable only on a real change while the object is active.
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  inline bool IsActiveAndEnabled() const;  // defined with SceneObject
   bool created() const { return created_; }
   bool destroyRequested() const { return destroyRequested_; }
   // How often OnEnable has run. One enabled span lasts from an OnEnable to the next OnDisable (or destroy).
@@ -49,13 +49,13 @@ class Attachment : public Tracked {
 
   // --- scene references: the one way a missing one is reported
   // The target of `ref`, or nullptr after the error line "<owner>: <field> is not set" (written the first
-  // time only); the caller skips what needs the reference and goes on.
-  template <class T>
-  T* Need(const Handle<T>& ref, std::string_view field) const {
+  // time only); the caller skips what needs the reference and goes on. The field's name is read only then.
+  template <class T, class Field>
+  T* Need(const Handle<T>& ref, const Field& field) const {
     return Need(ref.Get(), field);
   }
-  template <class T>
-  T* Need(T* ref, std::string_view field) const {
+  template <class T, class Field>
+  T* Need(T* ref, const Field& field) const {
     if (ref == nullptr) ReportMissing(field);
     return ref;
   }

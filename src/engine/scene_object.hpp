@@ -188,6 +188,11 @@ class SceneObject final : public Tracked {
   std::vector<std::unique_ptr<Attachment>> attachments_;
 };
 
+inline bool Attachment::IsActiveAndEnabled() const {
+  // The object's kept states stand for the chain: every object active and none of them to be destroyed.
+  return enabled_ && !destroyRequested_ && object_->activeInHierarchy() && !object_->IsBeingDestroyed();
+}
+
 template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Attachment, T>, "only attachments can be added to a scene object");
