@@ -16,7 +16,9 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 }
 
 Routines::~Routines() {
-  for (auto& e : entries_) e.handle.destroy();
+  for (auto& e : entries_) {
+    if (!e.ended) e.handle.destroy();
+  }
 }
 
 RoutineId Routines::Start(Script& owner, Routine routine) {
@@ -65,7 +67,7 @@ void Routines::StopAll(const Script& owner) {
   const Handle<Script> key(const_cast<Script*>(&owner));
   std::vector<RoutineId> ids;
   for (const auto& e : entries_) {
-    if (e.owner == key) ids.push_back(e.id);
+    if (!e.ended && e.owner == key) ids.push_back(e.id);
   }
   for (RoutineId id : ids) Stop(id);
 }
@@ -73,7 +75,7 @@ void Routines::StopAll(const Script& owner) {
 void Routines::DropOrphans() {
   std::vector<RoutineId> orphans;
   for (const auto& e : entries_) {
-    if (e.owner.Missing()) orphans.push_back(e.id);
+    if (!e.ended && e.owner.Missing()) orphans.push_back(e.id);
   }
   for (RoutineId id : orphans) Stop(id);
 }
@@ -85,8 +87,9 @@ bool Routines::IsRunning(RoutineId id) const {
 
 size_t Routines::CountOwnedBy(const Script& owner) const {
   const Handle<Script> key(const_cast<Script*>(&owner));
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [&](const Entry& e) { return e.owner == key && !e.stopped; }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return !e.ended && e.owner == key && !e.stopped;
+  }));
 }
 
 void Routines::SuspendFor(RoutineId id, std::int64_t micros) {
@@ -133,24 +136,38 @@ void Routines::ResumeReady() {
 
 Routines::Entry* Routines::Find(RoutineId id) {
   if (ids_.empty() || id < ids_.front()) return nullptr;
-  // Ids ascend from the first: with no routine ended since, the id's offset is its index.
+  // Ids ascend from the first: with no entry compacted away since, the id's offset is its index.
   const auto guess = static_cast<size_t>(id - ids_.front());
-  if (guess < ids_.size() && ids_[guess] == id) return &entries_[guess];
-  const auto it = std::lower_bound(
-      ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(std::min(guess + 1, ids_.size())), id);
-  return it != ids_.end() && *it == id ? &entries_[static_cast<size_t>(it - ids_.begin())] : nullptr;
+  Entry* e = nullptr;
+  if (guess < ids_.size() && ids_[guess] == id) {
+    e = &entries_[guess];
+  } else {
+    const auto it = std::lower_bound(
+        ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(std::min(guess + 1, ids_.size())), id);
+    if (it != ids_.end() && *it == id) e = &entries_[static_cast<size_t>(it - ids_.begin())];
+  }
+  return e != nullptr && !e->ended ? e : nullptr;
 }
 
 const Routines::Entry* Routines::Find(RoutineId id) const { return const_cast<Routines*>(this)->Find(id); }
 
 void Routines::Erase(RoutineId id) {
-  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
-  if (it == ids_.end() || *it != id) return;
-  const auto at = it - ids_.begin();
-  Routine::Handle h = entries_[static_cast<size_t>(at)].handle;
-  entries_.erase(entries_.begin() + at);
-  ids_.erase(it);
+  Entry* e = Find(id);
+  if (e == nullptr) return;
+  Routine::Handle h = e->handle;
+  e->ended = true;
+  e->handle = {};
+  e->owner = {};
+  ++ended_;
+  if (ended_ * 2 > entries_.size()) Compact();
   h.destroy();
+}
+
+void Routines::Compact() {
+  std::erase_if(entries_, [](const Entry& e) { return e.ended; });
+  ids_.clear();
+  for (const Entry& e : entries_) ids_.push_back(e.id);
+  ended_ = 0;
 }
 
 }  // namespace engine

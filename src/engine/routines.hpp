@@ -26,7 +26,7 @@ class Routines {
   void StopAll(const Script& owner);
   bool IsRunning(RoutineId id) const;
   size_t CountOwnedBy(const Script& owner) const;
-  size_t size() const { return entries_.size(); }
+  size_t size() const { return entries_.size() - ended_; }
 
   // Ends every routine whose owner no longer exists.
   void DropOrphans();
@@ -49,12 +49,16 @@ class Routines {
     bool waiting = false;
     bool running = false;
     bool stopped = false;
+    bool ended = false;  // its frame destroyed; the entry leaves at the next compaction
   };
 
   Entry* Find(RoutineId id);
   const Entry* Find(RoutineId id) const;
   void Step(RoutineId id);
+  // Ends a routine; its entry stays in place, so ending many (a scene's unload) moves no entries, until the
+  // ended ones are half the list and leave in one pass.
   void Erase(RoutineId id);
+  void Compact();
 
   struct Ready {
     std::uint64_t order;
@@ -74,6 +78,7 @@ class Routines {
   Engine& engine_;
   std::vector<Entry> entries_;  // in start order
   std::vector<RoutineId> ids_;  // entries_[i].id, ascending
+  size_t ended_ = 0;            // entries ended, not yet compacted away
   std::vector<Ready> ready_;    // kept between passes so that resuming allocates nothing once warm
   std::vector<Timer> timers_;   // waits by due time: a frame touches only the routines that are due
   std::vector<Timer> deferred_;

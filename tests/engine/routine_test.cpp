@@ -167,3 +167,60 @@ TEST_F(RoutineFixture, StopEndsOneRoutineAndLeavesTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the steps of each of its looping routines.
+class Counter : public engine::Script {
+ public:
+  std::vector<int> steps;
+  engine::Routine Loop(size_t i) {
+    for (;;) {
+      ++steps[i];
+      co_await engine::NextFrame();
+    }
+  }
+};
+
+// Routines ended in any order, many at once or a few at a time, leave the others running and findable.
+TEST(Routines, EndingRoutinesInAnyOrderLeavesTheOthersRunning) {
+  constexpr size_t kCount = 40;
+  struct Case {
+    const char* name;
+    std::function<bool(size_t)> ends;
+  };
+  for (const Case& c : {Case{"the first half", [](size_t i) { return i < kCount / 2; }},
+                        Case{"the last half", [](size_t i) { return i >= kCount / 2; }},
+                        Case{"every other one", [](size_t i) { return i % 2 == 0; }},
+                        Case{"all but the last", [](size_t i) { return i + 1 < kCount; }},
+                        Case{"a few", [](size_t i) { return i % 9 == 4; }}}) {
+    TestEngine t;
+    auto& counter = t.scene().CreateObject("c").Add<Counter>();
+    counter.steps.assign(kCount, 0);
+    std::vector<engine::RoutineId> ids;
+    for (size_t i = 0; i < kCount; ++i) ids.push_back(counter.StartRoutine(counter.Loop(i)));
+    t.Frame();
+    size_t kept = kCount;
+    for (size_t i = 0; i < kCount; ++i) {
+      if (!c.ends(i)) continue;
+      counter.StopRoutine(ids[i]);
+      --kept;
+      EXPECT_EQ(t.engine.routines().size(), kept) << c.name;
+    }
+    const std::vector<int> before = counter.steps;
+    t.Frames(3);
+    for (size_t i = 0; i < kCount; ++i) {
+      EXPECT_EQ(counter.steps[i] - before[i], c.ends(i) ? 0 : 3) << c.name << ", routine " << i;
+      EXPECT_EQ(t.engine.routines().IsRunning(ids[i]), !c.ends(i)) << c.name << ", routine " << i;
+    }
+    // A routine started after the ends joins the ones left.
+    counter.steps.push_back(0);
+    const engine::RoutineId late = counter.StartRoutine(counter.Loop(kCount));
+    t.Frame();
+    EXPECT_TRUE(t.engine.routines().IsRunning(late)) << c.name;
+    EXPECT_EQ(counter.steps[kCount], 2) << c.name;
+    EXPECT_EQ(t.engine.routines().size(), kept + 1) << c.name;
+  }
+}
+
+}  // namespace
