@@ -18,9 +18,9 @@ class BlockPool {
   static void* TakeSized(std::size_t size);
   static void GiveSized(void* block) noexcept;
 
-  // Run where a frame may allocate (a scene load, the first physics step that makes its bodies): each size
-  // in use gets spare blocks, a quarter of its blocks in use and at least kMinSpare, so that later frames
-  // find blocks of the sizes they take more of than were freed before.
+  // Run where a frame may allocate (a scene load, the first physics step that makes its bodies, a copy):
+  // each size in use gets spare blocks, a quarter of its blocks in use and at least kMinSpare, so that later
+  // frames find blocks of the sizes they take more of than were freed before.
   static void TopUp();
 
   // Blocks taken from the heap since the process started.
